@@ -1,0 +1,126 @@
+#include "procedure.h"
+
+#include "errors.h"
+#include "extended.h"
+#include "formulas.h"
+#include "number_text.h"
+#include "pad.h"
+
+namespace crossover {
+namespace {
+
+// Each stage catches the conversion errors of its own texts and answers them
+// with its notice; the stages nested in it have handlers of their own.
+class Procedure {
+public:
+    Procedure(const CalculationRequest& request, ResultSheet& sheet, CalculationHost& host)
+        : request_(request), sheet_(sheet), host_(host)
+    {
+    }
+
+    void Run()
+    {
+        if (request_.Band == BandChoice::None) {
+            host_.ShowNotice(notices::kBandChoice);
+            return;
+        }
+        ImpedanceStage();
+    }
+
+private:
+    // Zero of either sign fails, like every negative number.
+    static Ext Positive(const std::string& text, const char* message)
+    {
+        const Ext value = TextToNumber(text);
+        if (!(value > Ext(0)))
+            throw Exception(message);
+        return value;
+    }
+
+    void ImpedanceStage()
+    {
+        try {
+            Zw_ = Positive(request_.WooferImpedanceText, validation::kWoofer);
+            Zt_ = Positive(request_.TweeterImpedanceText, validation::kTweeter);
+        } catch (const EConvertError&) {
+            host_.ShowNotice(notices::kImpedance);
+            return;
+        }
+        AttenuationStage();
+    }
+
+    void AttenuationStage()
+    {
+        if (request_.AttenuationWanted) {
+            Ext A;
+            try {
+                A = Positive(request_.AttenuationText, validation::kAttenuation);
+            } catch (const EConvertError&) {
+                host_.ShowNotice(notices::kAttenuation);
+                return;
+            }
+            const AttenuationPad pad = ComputeAttenuationPad(Zt_, A);
+            sheet_.SetCell(ResultCell::PAD_R1, NumberToText(pad.R1.Value()));
+            sheet_.SetCell(ResultCell::PAD_R2, NumberToText(pad.R2.Value()));
+        }
+        if (request_.Band == BandChoice::TwoWay)
+            TwoWayStage();
+        if (request_.Band == BandChoice::ThreeWay)
+            ThreeWayFrequencyStage();
+    }
+
+    void TwoWayStage()
+    {
+        Ext f;
+        try {
+            f = Positive(request_.BaseFrequencyText, validation::kBaseFrequency);
+        } catch (const EConvertError&) {
+            host_.ShowNotice(notices::kBaseFrequency);
+            return;
+        }
+        ComputeTwoWay(Zw_, Zt_, f, sheet_);
+        host_.ShowResults();
+    }
+
+    void ThreeWayFrequencyStage()
+    {
+        try {
+            fL_ = Positive(request_.LowerFrequencyText, validation::kLowerFrequency);
+            fH_ = Positive(request_.UpperFrequencyText, validation::kUpperFrequency);
+        } catch (const EConvertError&) {
+            host_.ShowNotice(notices::kFrequencies);
+            return;
+        }
+        if (!(fL_ < fH_))
+            throw Exception(validation::kFrequencyOrder);
+        MidrangeStage();
+    }
+
+    void MidrangeStage()
+    {
+        Ext Zm;
+        try {
+            Zm = Positive(request_.MidrangeImpedanceText, validation::kMidrange);
+        } catch (const EConvertError&) {
+            host_.ShowNotice(notices::kMidrange);
+            return;
+        }
+        ComputeThreeWay(Zw_, Zm, Zt_, fL_, fH_, sheet_);
+        host_.ShowResults();
+    }
+
+    const CalculationRequest& request_;
+    ResultSheet& sheet_;
+    CalculationHost& host_;
+    Ext Zw_, Zt_, fL_, fH_;
+};
+
+}  // namespace
+
+void CalculateCrossover(const CalculationRequest& request, ResultSheet& sheet, CalculationHost& host)
+{
+    const FaultScope scope;
+    Procedure(request, sheet, host).Run();
+}
+
+}  // namespace crossover
