@@ -23,7 +23,7 @@ void InitialiseFloatingPoint()
                          | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
     _FPU_SETCW(word);
     std::fesetround(FE_TONEAREST);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearStatusFlags();
 }
 
 namespace detail {
@@ -31,7 +31,7 @@ namespace detail {
 void RaiseFault(int flags)
 {
     // Later calculations must start from clean flags, whatever catches this.
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearStatusFlags();
     if (flags & FE_INVALID)
         throw EInvalidOp();
     if (flags & FE_DIVBYZERO)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfenv>
+#include <cfloat>
 #include <compare>
 
 namespace crossover {
@@ -34,12 +35,39 @@ private:
 Ext Sqrt(Ext x);
 Ext Exp(Ext x);
 
+// The status flags, read and cleared directly: glibc's feclearexcept saves and
+// reloads the whole floating-point environment, and even fnclex costs more than
+// the test that usually makes it unnecessary. The bits are those of FE_INVALID,
+// FE_DIVBYZERO, FE_OVERFLOW and the rest of FE_ALL_EXCEPT.
+inline unsigned X87Status()
+{
+    unsigned short status;
+    asm volatile("fnstsw %0" : "=am"(status));
+    return status;
+}
+
+inline void ClearStatusFlags()
+{
+    if (X87Status() & FE_ALL_EXCEPT)
+        asm volatile("fnclex" ::: "memory");
+    unsigned int mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    if (mxcsr & FE_ALL_EXCEPT) {
+        mxcsr &= ~static_cast<unsigned int>(FE_ALL_EXCEPT);
+        asm volatile("ldmxcsr %0" ::"m"(mxcsr) : "memory");
+    }
+}
+
+// Extended arithmetic runs on the x87 unit alone, so its status word holds every
+// fault an Ext operation can raise.
+inline int RaisedFaults() { return static_cast<int>(X87Status() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)); }
+
 // Clears the status flags on entry and on exit, so no flag of a calculation
 // outlives it and no flag of the caller is mistaken for a fault.
 class FaultScope {
 public:
-    FaultScope() { std::feclearexcept(FE_ALL_EXCEPT); }
-    ~FaultScope() { std::feclearexcept(FE_ALL_EXCEPT); }
+    FaultScope() { ClearStatusFlags(); }
+    ~FaultScope() { ClearStatusFlags(); }
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;
 };
@@ -50,20 +78,27 @@ void InitialiseFloatingPoint();
 
 namespace detail {
 
-// An empty barrier the compiler may not move an operation or the flag test across.
+// An empty barrier: volatile asm keeps its order with the flag test, and the
+// operation between two of them cannot move out.
 inline long double Pin(long double x)
 {
-    asm volatile("" : "+t"(x)::"memory");
+    asm volatile("" : "+t"(x));
     return x;
 }
 
+inline constexpr long double kLargest = LDBL_MAX;
+
 [[noreturn]] void RaiseFault(int flags);
 
+// With every fault masked, an operation on finite operands that faults always
+// delivers an infinity or a NaN, so only a non-finite result needs the flags,
+// which then name the fault. Reading them after every operation cost more
+// than the operation itself.
 inline Ext Checked(long double result)
 {
     result = Pin(result);
-    if (const int flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) [[unlikely]]
-        RaiseFault(flags);
+    if (!(result <= kLargest && result >= -kLargest)) [[unlikely]]
+        RaiseFault(RaisedFaults());
     return Ext(result);
 }
 

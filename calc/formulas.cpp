@@ -1,6 +1,7 @@
 #include "formulas.h"
 
 #include <span>
+#include <string>
 
 #include "number_text.h"
 
@@ -63,11 +64,12 @@ struct Inputs {
     Ext frequency[4];  // by Tuning
 };
 
-void WriteStep(const Step& step, const Inputs& inputs, ResultSheet& sheet)
+void WriteStep(const Step& step, const Inputs& inputs, ResultSheet& sheet, std::string& text)
 {
     const Ext Z = inputs.impedance[static_cast<int>(step.driver)];
     const Ext F = inputs.frequency[static_cast<int>(step.tuning)];
-    sheet.SetCell(step.cell, NumberToText(ElementValue(step.element, Z, F).Value()));
+    NumberToText(ElementValue(step.element, Z, F).Value(), text);
+    sheet.SetCell(step.cell, text);
 }
 
 }  // namespace
@@ -104,11 +106,13 @@ void ComputeTwoWay(Ext Zw, Ext Zt, Ext f, ResultSheet& sheet)
 {
     const FaultScope scope;
     const Inputs inputs{{Zw, Ext(), Zt}, {f, f, f, f}};
+    const std::string placeholder(kTwoWayPlaceholder);
+    std::string text;
     for (const Step& step : kSteps) {
         if (step.driver == Midrange)
-            sheet.SetCell(step.cell, kTwoWayPlaceholder);
+            sheet.SetCell(step.cell, placeholder);
         else
-            WriteStep(step, inputs, sheet);
+            WriteStep(step, inputs, sheet, text);
     }
 }
 
@@ -117,13 +121,14 @@ void ComputeThreeWay(Ext Zw, Ext Zm, Ext Zt, Ext fL, Ext fH, ResultSheet& sheet)
     const FaultScope scope;
     Inputs inputs{{Zw, Zm, Zt}, {fL, fH, Ext(), Ext()}};
     const std::span steps(kSteps);
+    std::string text;
     for (const Step& step : steps.first(kFirstOrderSteps))
-        WriteStep(step, inputs, sheet);
+        WriteStep(step, inputs, sheet, text);
     const BandPassFrequencies band = ComputeBandPassFrequencies(fL, fH);
     inputs.frequency[static_cast<int>(BandLower)] = band.lower;
     inputs.frequency[static_cast<int>(BandUpper)] = band.upper;
     for (const Step& step : steps.subspan(kFirstOrderSteps))
-        WriteStep(step, inputs, sheet);
+        WriteStep(step, inputs, sheet, text);
 }
 
 }  // namespace crossover

@@ -31,8 +31,6 @@ enum class Element {
 
 Ext ElementValue(Element element, Ext Z, Ext F);
 
-inline constexpr const char* kTwoWayPlaceholder = "2-pásmová";
-
 // Both write the 24 filter cells one by one, each as soon as its value is known.
 void ComputeTwoWay(Ext Zw, Ext Zt, Ext f, ResultSheet& sheet);
 void ComputeThreeWay(Ext Zw, Ext Zm, Ext Zt, Ext fL, Ext fH, ResultSheet& sheet);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -19,21 +20,67 @@ char separator = '.';
 
 constexpr int kScaleLimit = 5120;  // 10 × 512: beyond the table's last group
 
+constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000ULL;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A conversion runs with its own clean flags and round to nearest, and hands the
+// e with 2^e <= x < 2^(e+1), for a normal x, straight from the exponent field.
+int BinaryExponent(long double x)
+{
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof bytes);
+    const int field = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    return field - 16383;
+}
+
+// The 15 decimal digits of n < 10^15, in groups of four that do not wait on
+// each other.
+void WriteFifteenDigits(std::uint64_t n, char* out)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto high = static_cast<std::uint32_t>(n / 100'000'000);  // 7 digits
+    const auto low = static_cast<std::uint32_t>(n % 100'000'000);   // 8 digits
+    const auto writeFour = [&](std::uint32_t group, char* at) {
+        std::memcpy(at, kPairs + 2 * (group / 100), 2);
+        std::memcpy(at + 2, kPairs + 2 * (group % 100), 2);
+    };
+    const std::uint32_t top = high / 10'000;  // 3 digits
+    out[0] = static_cast<char>('0' + top / 100);
+    std::memcpy(out + 1, kPairs + 2 * (top % 100), 2);
+    writeFour(high % 10'000, out + 3);
+    writeFour(low / 10'000, out + 7);
+    writeFour(low % 10'000, out + 11);
+}
+
+// x rounded to an integer by the x87 rounding mode (nearest, ties to even),
+// for 0 <= x < 2^64. From 2^63 on, every extended value is already whole.
+std::uint64_t RoundToInteger(long double x)
+{
+    const auto store = [](long double value) {
+        std::int64_t result;
+        asm("fistpll %0" : "=m"(result) : "t"(value) : "st");
+        return static_cast<std::uint64_t>(result);
+    };
+    if (x < 0x1p63L)
+        return store(x);
+    return store(x - 0x1p63L) + (std::uint64_t{1} << 63);
+}
+
+// A conversion rounds to nearest whatever the caller chose, and hands the
 // caller back its rounding mode with no flag of the conversion left set.
 class ConversionScope {
 public:
-    ConversionScope() : rounding_(std::fegetround())
+    ConversionScope() : rounding_(X87Rounding())
     {
-        std::feclearexcept(FE_ALL_EXCEPT);
         if (rounding_ != FE_TONEAREST)
             std::fesetround(FE_TONEAREST);
     }
     ~ConversionScope()
     {
-        std::feclearexcept(FE_ALL_EXCEPT);
+        ClearStatusFlags();
         if (rounding_ != FE_TONEAREST)
             std::fesetround(rounding_);
     }
@@ -41,6 +88,14 @@ public:
     ConversionScope& operator=(const ConversionScope&) = delete;
 
 private:
+    // fegetround reads the same field through a library call.
+    static int X87Rounding()
+    {
+        unsigned short control;
+        asm volatile("fnstcw %0" : "=m"(control));
+        return control & 0x0C00;
+    }
+
     int rounding_;
 };
 
@@ -79,16 +134,12 @@ long double ScaleByPowerOfTen(long double x, int k)
     for (; n >= kScaleLimit; n -= 4608)
         x *= kPowersOfTen512[8];
 
-    const long double factors[] = {
-        kPowersOfTen[n % 32],
-        (n / 32) % 16 != 0 ? kPowersOfTen32[(n / 32) % 16 - 1] : 1.0L,
-        n / 512 != 0 ? kPowersOfTen512[n / 512 - 1] : 1.0L,
-    };
-    for (const long double factor : factors) {
-        if (factor == 1.0L)
-            continue;
-        x = divide ? x / factor : x * factor;
-    }
+    const auto apply = [&](long double factor) { x = divide ? x / factor : x * factor; };
+    apply(kPowersOfTen[n % 32]);  // a factor of 1 leaves x as it is
+    if (const long long middle = (n / 32) % 16; middle != 0)
+        apply(kPowersOfTen32[middle - 1]);
+    if (const long long high = n / 512; high != 0)
+        apply(kPowersOfTen512[high - 1]);
     return x;
 }
 
@@ -139,35 +190,52 @@ long double TextToNumber(std::string_view text)
 
     const long long k = static_cast<long long>(exponent) - fractionDigits;
     accumulator = ScaleByPowerOfTen(accumulator, k < -kScaleLimit ? -kScaleLimit : static_cast<int>(k));
-    accumulator = detail::Pin(accumulator);
-    if (std::fetestexcept(FE_OVERFLOW))
+    // The digits are finite, so an infinity can only come from an overflow.
+    if (std::isinf(accumulator))
         RejectText(text);
     return negative ? -accumulator : accumulator;
 }
 
 std::string NumberToText(long double x)
 {
-    if (std::isnan(x))
-        return "NAN";
-    if (std::isinf(x))
-        return x < 0 ? "-INF" : "INF";
+    std::string text;
+    NumberToText(x, text);
+    return text;
+}
+
+void NumberToText(long double x, std::string& out)
+{
+    if (std::isnan(x)) {
+        out = "NAN";
+        return;
+    }
+    if (std::isinf(x)) {
+        out = x < 0 ? "-INF" : "INF";
+        return;
+    }
     const long double magnitude = std::fabs(x);
-    if (magnitude < LDBL_MIN)
-        return "0";
+    if (magnitude < LDBL_MIN) {
+        out = "0";
+        return;
+    }
 
     // 19728 / 65536 lies just below log10 2, so E is right or one too small,
     // except far below 1, where it can be one too large.
-    int exponent = ((std::ilogb(magnitude) * 19728) >> 16) + 1;
-    long double scaled = std::rint(ScaleByPowerOfTen(magnitude, 18 - exponent));
-    if (scaled >= 1e18L) {
-        scaled /= 10.0L;
+    int exponent = ((BinaryExponent(magnitude) * 19728) >> 16) + 1;
+    std::uint64_t digits18 = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
+    if (digits18 >= kTenToThe18) {
+        // N / 10 rounded to extended, then to an integer, ties to even: at this
+        // magnitude the extended grid is fine enough that the tenth never moves
+        // across a half, so the integer quotient and remainder decide alone.
+        const std::uint64_t quotient = digits18 / 10;
+        const std::uint64_t remainder = digits18 % 10;
+        digits18 = quotient + ((remainder > 5 || (remainder == 5 && (quotient & 1))) ? 1 : 0);
         ++exponent;
-    } else if (scaled < 1e17L) {
+    } else if (digits18 < kTenToThe18 / 10) {
         --exponent;
-        scaled = std::rint(ScaleByPowerOfTen(magnitude, 18 - exponent));
+        digits18 = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
     }
-    std::uint64_t digits18 = static_cast<std::uint64_t>(std::rint(scaled));
-    if (digits18 >= 1'000'000'000'000'000'000ULL) {  // the tenth itself rounded up to 10^18
+    if (digits18 >= kTenToThe18) {  // the tenth itself rounded up to 10^18
         digits18 /= 10;
         ++exponent;
     }
@@ -178,14 +246,11 @@ std::string NumberToText(long double x)
         digits = 100'000'000'000'000ULL;
         ++exponent;
     }
-    char significant[15];
-    for (int position = 14; position >= 0; --position, digits /= 10)
-        significant[position] = static_cast<char>('0' + digits % 10);
+    char significant[16];
+    WriteFifteenDigits(digits, significant);
     int count = 15;
     while (count > 1 && significant[count - 1] == '0')
         --count;
-
-    std::feclearexcept(FE_ALL_EXCEPT);
 
     char text[24];
     int length = 0;
@@ -230,7 +295,7 @@ std::string NumberToText(long double x)
         while (powerDigits > 0)
             text[length++] = reversed[--powerDigits];
     }
-    return std::string(text, static_cast<std::size_t>(length));
+    out.assign(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace crossover

@@ -27,5 +27,7 @@ long double TextToNumber(std::string_view text);
 
 // The result text: general format, 15 significant digits, at most 23 characters.
 std::string NumberToText(long double x);
+// The same, into a string whose storage is reused when a loop writes many.
+void NumberToText(long double x, std::string& text);
 
 }  // namespace crossover

@@ -23,6 +23,9 @@ enum class ResultCell {
 
 inline constexpr std::size_t kCellCount = 26;
 
+// What a two-way calculation writes into each band-pass cell.
+inline constexpr std::string_view kTwoWayPlaceholder = "2-pásmová";
+
 struct CellInfo {
     ResultCell cell;
     std::string_view id;     // e.g. "12dB-BP-C3"

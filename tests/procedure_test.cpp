@@ -155,8 +155,9 @@ TEST_F(Procedure, CellsKeepTheirTextsFromOneCalculationToTheNext)
     CalculateCrossover(TwoWay("8", "6", "3000"), sheet, sheet);
     EXPECT_EQ(sheet.Text(ResultCell::PAD_R1), "2,99287659823637");
     for (const CellInfo& info : CellTable()) {
-        if (info.section == FilterSection::BandPass)
+        if (info.section == FilterSection::BandPass) {
             EXPECT_EQ(sheet.Text(info.cell), kTwoWayPlaceholder) << info.id;
+        }
     }
     CalculateCrossover(ThreeWay("500", "4000", "8"), sheet, sheet);
     EXPECT_EQ(sheet.Text(ResultCell::BP12_C3), "18,609477139418");

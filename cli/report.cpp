@@ -1,0 +1,80 @@
+#include "report.h"
+
+#include <cstdio>
+
+namespace {
+
+using crossover::CellInfo;
+using crossover::CellTable;
+
+// The last text a cell received in this calculation, or none.
+const std::string* LastWrite(const CalculationLog& log, crossover::ResultCell cell)
+{
+    const std::string* text = nullptr;
+    for (const auto& [written, value] : log.writes)
+        if (written == cell)
+            text = &value;
+    return text;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
+
+}  // namespace
+
+std::string Listing(const CalculationLog& log)
+{
+    std::string out;
+    const CellInfo* previous = nullptr;
+    for (const CellInfo& info : CellTable()) {
+        const std::string* text = LastWrite(log, info.cell);
+        if (text == nullptr)
+            continue;
+        if (previous == nullptr || previous->page != info.page)
+            out += (out.empty() ? "" : "\n") + std::string(crossover::PageCaption(info.page)) + "\n";
+        if ((previous == nullptr || previous->page != info.page || previous->section != info.section)
+            && !crossover::SectionCaption(info.section).empty())
+            out += "  " + std::string(crossover::SectionCaption(info.section)) + "\n";
+        out += "    " + std::string(info.label) + " " + *text;
+        // A placeholder is no quantity, so it gets no unit.
+        if (*text != crossover::kTwoWayPlaceholder)
+            out += " " + std::string(info.unit);
+        out += "\n";
+        previous = &info;
+    }
+    return out;
+}
+
+std::string Json(const CalculationLog& log)
+{
+    std::string out = "{\"writes\": [";
+    for (std::size_t i = 0; i < log.writes.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        out += "[" + Quoted(std::string(crossover::CellId(log.writes[i].first))) + ", " + Quoted(log.writes[i].second)
+               + "]";
+    }
+    out += "], \"notice\": " + QuotedOrNull(log.notice) + ", \"error\": " + QuotedOrNull(log.error)
+           + ", \"shown\": " + (log.shown ? "true" : "false") + "}\n";
+    return out;
+}
