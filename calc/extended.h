@@ -11,9 +11,8 @@ namespace crossover {
 // division by zero or an overflow raises EInvalidOp, EZeroDivide or EOverflow
 // before the result can be used. Underflow and inexact results stay silent.
 //
-// The faults are found from the status flags, so the fault flags must be clear
-// when an operation starts; FaultScope sees to that, and every fault that is
-// raised clears them again.
+// The status flags name the fault, so they must be clear when a calculation
+// starts; FaultScope sees to that, and every fault that is raised clears them.
 class Ext {
 public:
     constexpr Ext(long double value = 0.0L) : value_(value) {}
@@ -63,7 +62,7 @@ inline void ClearStatusFlags()
 inline int RaisedFaults() { return static_cast<int>(X87Status() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)); }
 
 // Clears the status flags on entry and on exit, so no flag of a calculation
-// outlives it and no flag of the caller is mistaken for a fault.
+// outlives it and no flag of the caller can change which fault is reported.
 class FaultScope {
 public:
     FaultScope() { ClearStatusFlags(); }
@@ -97,7 +96,7 @@ inline constexpr long double kLargest = LDBL_MAX;
 inline Ext Checked(long double result)
 {
     result = Pin(result);
-    if (!(result <= kLargest && result >= -kLargest)) [[unlikely]]
+    if (!(__builtin_fabsl(result) <= kLargest)) [[unlikely]]
         RaiseFault(RaisedFaults());
     return Ext(result);
 }

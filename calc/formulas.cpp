@@ -104,7 +104,6 @@ BandPassFrequencies ComputeBandPassFrequencies(Ext fL, Ext fH)
 
 void ComputeTwoWay(Ext Zw, Ext Zt, Ext f, ResultSheet& sheet)
 {
-    const FaultScope scope;
     const Inputs inputs{{Zw, Ext(), Zt}, {f, f, f, f}};
     const std::string placeholder(kTwoWayPlaceholder);
     std::string text;
@@ -118,7 +117,6 @@ void ComputeTwoWay(Ext Zw, Ext Zt, Ext f, ResultSheet& sheet)
 
 void ComputeThreeWay(Ext Zw, Ext Zm, Ext Zt, Ext fL, Ext fH, ResultSheet& sheet)
 {
-    const FaultScope scope;
     Inputs inputs{{Zw, Zm, Zt}, {fL, fH, Ext(), Ext()}};
     const std::span steps(kSteps);
     std::string text;

@@ -125,8 +125,8 @@ void ReadDecimalSeparatorFromLocale() { SetDecimalSeparator(UserLocaleDecimalSep
 
 long double ScaleByPowerOfTen(long double x, int k)
 {
-    if (k == 0)
-        return x;
+    if (k >= 0 && k < 32)  // the common case of NumberToText: one factor
+        return x * kPowersOfTen[k];
     const bool divide = k < 0;
     long long n = divide ? -static_cast<long long>(k) : k;
     if (divide && n >= kScaleLimit)

@@ -41,7 +41,6 @@ Ext PowerOfTen(Ext e)
 
 AttenuationPad ComputeAttenuationPad(Ext Zt, Ext A)
 {
-    const FaultScope scope;
     const Ext e = (-A) / 20;
     const Ext k = PowerOfTen(e);
     const Ext d = Ext(1) - k;
