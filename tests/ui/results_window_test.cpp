@@ -1,0 +1,167 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "fixture.h"
+#include "suite.h"
+
+using crossover::ResultCell;
+using crossover::ui::TForm2;
+
+namespace {
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QWidget* PageOf(TForm2& results, crossover::SlopePage page)
+{
+    return results.PageControl1->widget(static_cast<int>(page));
+}
+
+// The label that stands on the field's row at the given side, nearest to it.
+QLabel* Beside(QLineEdit* field, bool left)
+{
+    QLabel* nearest = nullptr;
+    for (auto* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->pixmap().isNull() && label->y() == field->y() + 2
+            && (left ? label->geometry().right() < field->x() : label->x() > field->geometry().right())
+            && (nearest == nullptr || std::abs(label->x() - field->x()) < std::abs(nearest->x() - field->x())))
+            nearest = label;
+    }
+    return nearest;
+}
+
+}  // namespace
+
+class ResultsWindowTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pages()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        QStringList tabs;
+        for (int i = 0; i < results.PageControl1->count(); ++i)
+            tabs.append(results.PageControl1->tabText(i));
+        QCOMPARE(tabs, (QStringList{"6 dB/okt.", "12 dB/okt.", "18 dB/okt.", "Zníženie citlivosti vys. reproduktora"}));
+        QCOMPARE(results.PageControl1->currentIndex(), 0);
+        QCOMPARE(results.size(), QSize(658, 265));
+        QVERIFY(results.PageControl1->tabBar()->sizeHint().width() <= results.PageControl1->width());
+        // The attenuation page shows the pad panel alone: no inner tabs, no headings.
+        QWidget* padPage = results.TabSheet4;
+        QCOMPARE(padPage->findChildren<QTabBar*>().size(), 0);
+        QStringList direct;
+        for (QObject* child : padPage->children())
+            direct.append(child->objectName());
+        QCOMPARE(direct, QStringList{"Panel8"});
+    }
+
+    // Every cell of the core's table has its field on its own page, with its label
+    // before it and its unit after it on the same row.
+    void everyCellHasItsField()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        for (const crossover::CellInfo& info : crossover::CellTable()) {
+            const QString id = Text(info.id);
+            QLineEdit* field = Field(results, info.cell);
+            QVERIFY2(field != nullptr, qPrintable(id));
+            QVERIFY2(PageOf(results, info.page)->isAncestorOf(field), qPrintable(id));
+            QCOMPARE(field->size(), QSize(65, 19));
+            QVERIFY2(!field->isReadOnly(), qPrintable(id));
+            QLabel* label = Beside(field, true);
+            QLabel* unit = Beside(field, false);
+            QVERIFY2(label != nullptr && unit != nullptr, qPrintable(id));
+            QCOMPARE(label->text(), Text(info.label));
+            QCOMPARE(unit->text(), Text(info.unit));
+            QVERIFY2(label->geometry().right() < field->x() && field->geometry().right() < unit->x(), qPrintable(id));
+            QVERIFY2(unit->geometry().right() < field->parentWidget()->width() - 2, qPrintable(id));
+        }
+    }
+
+    void tabOrderOfAPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("6 dB/okt.") << 0 << QStringList{"Edit13", "Edit14", "Edit19", "Edit15"};
+        QTest::newRow("12 dB/okt.") << 1
+                                    << QStringList{"Edit16", "Edit17", "Edit20", "Edit23",
+                                                   "Edit21", "Edit22", "Edit24", "Edit25"};
+        QTest::newRow("18 dB/okt.") << 2
+                                    << QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6",
+                                                   "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12"};
+        QTest::newRow("attenuation") << 3 << QStringList{"Edit18", "Edit26"};
+    }
+
+    void tabOrderOfAPage()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, fields);
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        results.ShowResults();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        results.PageControl1->setCurrentIndex(page);
+        results.PageControl1->tabBar()->setFocus();
+
+        QStringList visited;
+        for (int i = 0; i < fields.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited, fields);
+    }
+
+    void picturesAreDrawnOnFirstShowingAtTheirOwnSize()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        const std::pair<const char*, QSize> pictures[] = {
+            {"Image5", {102, 100}},  {"Image4", {127, 100}}, {"Image6", {100, 100}}, {"Image10", {154, 100}},
+            {"Image11", {179, 100}}, {"Image12", {126, 100}}, {"Image1", {169, 100}}, {"Image2", {221, 100}},
+            {"Image3", {139, 100}},  {"Image8", {126, 100}},
+        };
+        for (const auto& [name, size] : pictures)
+            QVERIFY2(results.findChild<QLabel*>(QLatin1String(name))->pixmap().isNull(), name);
+
+        results.ShowResults();
+
+        for (const auto& [name, size] : pictures) {
+            const QPixmap picture = results.findChild<QLabel*>(QLatin1String(name))->pixmap();
+            QCOMPARE(picture.deviceIndependentSize().toSize(), size);
+        }
+    }
+
+    void cellShowsTheBeginningOfALongText()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        results.ShowResults();
+        const std::string text = "-1.23456789012345E-4932";
+        results.SetCell(ResultCell::BP18_C4, text);
+        QLineEdit* field = Field(results, ResultCell::BP18_C4);
+        QCOMPARE(field->text(), QString::fromStdString(text));
+        QCOMPARE(field->cursorPosition(), 0);
+        QCOMPARE(results.PageControl1->currentIndex(), 0);
+    }
+
+    void typedTextStaysUntilTheCellIsWritten()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        results.ShowResults();
+        results.PageControl1->setCurrentIndex(3);
+        QLineEdit* field = Field(results, ResultCell::PAD_R1);
+        QTest::keyClicks(field, QStringLiteral("typed"));
+        QCOMPARE(field->text(), QStringLiteral("typed"));
+        results.SetCell(ResultCell::PAD_R1, "7.2");
+        QCOMPARE(field->text(), QStringLiteral("7.2"));
+    }
+};
+
+UI_TEST_SUITE(ResultsWindowTest);
+
+#include "results_window_test.moc"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QLabel;
+class QPoint;
+class QWidget;
+
+namespace crossover::ui {
+
+// The windows were laid out in pixels for 8-pt "MS Sans Serif" at 96 dpi, an
+// 11-px face; pixel sizes keep the text and the absolute geometry in step.
+QFont DefaultFont();
+QFont BoldFont();
+QFont FontOfPixels(const char* family, int pixels, bool bold, bool italic = false);
+
+inline const QColor kRed{255, 0, 0};
+inline const QColor kGreen{0, 128, 0};
+inline const QColor kBlue{0, 0, 255};
+
+// The system colours of the description: the face of buttons, the inside of entries.
+QColor ButtonFace();
+QColor WindowColour();
+
+void SetBackground(QWidget& entry, const QColor& colour);
+void SetTextColour(QWidget& widget, const QColor& colour);
+
+// Labels size themselves to their text, as the original auto-sized labels did.
+void PlaceLabel(QLabel& label, QPoint at);
+
+// Shows a secondary window in front; centred on the desktop only the first time,
+// afterwards where the user left it.
+void ShowInFront(QWidget& window, bool& placedBefore);
+void CentreOnDesktop(QWidget& window);
+
+}  // namespace crossover::ui
