@@ -5,20 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <langinfo.h>
-#include <locale.h>
 
 #include "errors.h"
 #include "extended.h"
+#include "powers_of_ten.h"
 
 namespace crossover {
 namespace {
-
-#include "powers_of_ten.inc"
-
-char separator = '.';
-
-constexpr int kScaleLimit = 5120;  // 10 × 512: beyond the table's last group
 
 constexpr std::uint64_t kTenToThe18 = 1'000'000'000'000'000'000ULL;
 
@@ -106,47 +99,10 @@ private:
 
 }  // namespace
 
-char DecimalSeparator() { return separator; }
-
-void SetDecimalSeparator(char newSeparator) { separator = newSeparator; }
-
-char UserLocaleDecimalSeparator()
-{
-    locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr))
-        return '.';
-    const char* point = nl_langinfo_l(RADIXCHAR, locale);
-    const char result = (point != nullptr && point[0] != '\0' && point[1] == '\0') ? point[0] : '.';
-    freelocale(locale);
-    return result;
-}
-
-void ReadDecimalSeparatorFromLocale() { SetDecimalSeparator(UserLocaleDecimalSeparator()); }
-
-long double ScaleByPowerOfTen(long double x, int k)
-{
-    if (k >= 0 && k < 32)  // the common case of NumberToText: one factor
-        return x * kPowersOfTen[k];
-    const bool divide = k < 0;
-    long long n = divide ? -static_cast<long long>(k) : k;
-    if (divide && n >= kScaleLimit)
-        return 0.0L;
-    for (; n >= kScaleLimit; n -= 4608)
-        x *= kPowersOfTen512[8];
-
-    const auto apply = [&](long double factor) { x = divide ? x / factor : x * factor; };
-    apply(kPowersOfTen[n % 32]);  // a factor of 1 leaves x as it is
-    if (const long long middle = (n / 32) % 16; middle != 0)
-        apply(kPowersOfTen32[middle - 1]);
-    if (const long long high = n / 512; high != 0)
-        apply(kPowersOfTen512[high - 1]);
-    return x;
-}
-
 long double TextToNumber(std::string_view text)
 {
     const ConversionScope scope;
-    const char point = separator;
+    const char point = DecimalSeparator();
     std::size_t i = 0;
     const std::size_t size = text.size();
     const auto skipSpaces = [&] {
@@ -261,13 +217,13 @@ void NumberToText(long double x, std::string& out)
             for (int position = 0; position < exponent; ++position)
                 text[length++] = position < count ? significant[position] : '0';
             if (count > exponent) {
-                text[length++] = separator;
+                text[length++] = DecimalSeparator();
                 for (int position = exponent; position < count; ++position)
                     text[length++] = significant[position];
             }
         } else {
             text[length++] = '0';
-            text[length++] = separator;
+            text[length++] = DecimalSeparator();
             for (int zero = 0; zero < -exponent; ++zero)
                 text[length++] = '0';
             for (int position = 0; position < count; ++position)
@@ -276,7 +232,7 @@ void NumberToText(long double x, std::string& out)
     } else {
         text[length++] = significant[0];
         if (count > 1) {
-            text[length++] = separator;
+            text[length++] = DecimalSeparator();
             for (int position = 1; position < count; ++position)
                 text[length++] = significant[position];
         }
