@@ -121,6 +121,28 @@ protected:
     }
 };
 
+// An entry with a flat one-pixel border instead of a three-dimensional edge. Painted
+// rather than styled, because a style sheet per field slows down start-up.
+class FlatField final : public QLineEdit {
+public:
+    explicit FlatField(QWidget* parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(1, 1, 1, 1);
+        setFont(BoldFont());
+        SetBackground(*this, Qt::white);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 QLabel* BoldLabel(const QString& text, QWidget* parent, QPoint at, const QString& name)
 {
     auto* label = new QLabel(text, parent);
@@ -218,11 +240,9 @@ void TForm2::CreatePanels()
         BoldLabel(FromView(info.unit), panel, {edges.unit + kEdge, top + 2},
                   QStringLiteral("Label%1").arg(labelNumber + 1));
 
-        auto* field = new QLineEdit(panel);
+        auto* field = new FlatField(panel);
         field->setObjectName(FromView(info.field));
         field->setGeometry(edges.field + kEdge, top, 65, 19);
-        field->setFont(BoldFont());
-        field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; background: white; }"));
         fields_[index] = field;
         panelFields[p].push_back(field);
     }

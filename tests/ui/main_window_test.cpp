@@ -170,6 +170,7 @@ private Q_SLOTS:
         QFETCH(bool, calculates);
         StartedProgram started;
         TForm1& form = started.program.Form1;
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QWidget* target = form.findChild<QWidget*>(control);
         target->setFocus();
@@ -203,6 +204,7 @@ private Q_SLOTS:
         QFETCH(QStringList, focus);
         StartedProgram started;
         TForm1& form = started.program.Form1;
+        form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (!band.isEmpty())
             QTest::mouseClick(form.findChild<QRadioButton*>(band), Qt::LeftButton);
