@@ -186,6 +186,10 @@ TForm2::TForm2()
     }
     PageControl1->setCurrentIndex(0);
     CreatePanels();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        if (isVisible())
+            DrawPicturesOf(page);
+    });
 }
 
 void TForm2::CreatePanels()
@@ -269,18 +273,17 @@ void TForm2::ShowResults() { ShowInFront(*this, placedBefore_); }
 
 void TForm2::showEvent(QShowEvent* event)
 {
-    // Drawn on first showing, not at start-up, which the pictures would only slow down.
-    if (!picturesDrawn_) {
-        DrawPictures();
-        picturesDrawn_ = true;
-    }
+    // Pictures are drawn page by page as each first comes into view: neither
+    // start-up nor the first results need the pages the user has not opened.
+    DrawPicturesOf(PageControl1->currentIndex());
     QWidget::showEvent(event);
 }
 
-void TForm2::DrawPictures()
+void TForm2::DrawPicturesOf(int page)
 {
     for (std::size_t p = 0; p < kPanelCount; ++p)
-        DrawPicture(*pictures_[p], QLatin1String(kPanels[p].picture));
+        if (static_cast<int>(kPanels[p].page) == page && pictures_[p]->pixmap().isNull())
+            DrawPicture(*pictures_[p], QLatin1String(kPanels[p].picture));
 }
 
 }  // namespace crossover::ui

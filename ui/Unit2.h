@@ -36,12 +36,11 @@ protected:
 
 private:
     void CreatePanels();
-    void DrawPictures();
+    void DrawPicturesOf(int page);
 
     std::array<QLineEdit*, kCellCount> fields_{};
     std::array<QLabel*, 10> pictures_{};
     bool placedBefore_ = false;
-    bool picturesDrawn_ = false;
 };
 
 }  // namespace crossover::ui

@@ -115,23 +115,33 @@ private Q_SLOTS:
         QCOMPARE(visited, fields);
     }
 
-    void picturesAreDrawnOnFirstShowingAtTheirOwnSize()
+    void picturesAreDrawnAtTheirOwnSizeAsTheirPageFirstShows()
     {
         StartedProgram started;
         TForm2& results = started.program.Form2;
-        const std::pair<const char*, QSize> pictures[] = {
-            {"Image5", {102, 100}},  {"Image4", {127, 100}}, {"Image6", {100, 100}}, {"Image10", {154, 100}},
-            {"Image11", {179, 100}}, {"Image12", {126, 100}}, {"Image1", {169, 100}}, {"Image2", {221, 100}},
-            {"Image3", {139, 100}},  {"Image8", {126, 100}},
+        const struct {
+            int page;
+            const char* name;
+            QSize size;
+        } pictures[] = {
+            {0, "Image5", {102, 100}}, {0, "Image4", {127, 100}},  {0, "Image6", {100, 100}},
+            {1, "Image10", {154, 100}}, {1, "Image11", {179, 100}}, {1, "Image12", {126, 100}},
+            {2, "Image1", {169, 100}},  {2, "Image2", {221, 100}},  {2, "Image3", {139, 100}},
+            {3, "Image8", {126, 100}},
         };
-        for (const auto& [name, size] : pictures)
-            QVERIFY2(results.findChild<QLabel*>(QLatin1String(name))->pixmap().isNull(), name);
+        const auto pixmap = [&](const char* name) { return results.findChild<QLabel*>(QLatin1String(name))->pixmap(); };
+        for (const auto& picture : pictures)
+            QVERIFY2(pixmap(picture.name).isNull(), picture.name);
 
         results.ShowResults();
-
-        for (const auto& [name, size] : pictures) {
-            const QPixmap picture = results.findChild<QLabel*>(QLatin1String(name))->pixmap();
-            QCOMPARE(picture.deviceIndependentSize().toSize(), size);
+        for (int page = 0; page < 4; ++page) {
+            results.PageControl1->setCurrentIndex(page);
+            for (const auto& picture : pictures) {
+                if (picture.page <= page)
+                    QCOMPARE(pixmap(picture.name).deviceIndependentSize().toSize(), picture.size);
+                else
+                    QVERIFY2(pixmap(picture.name).isNull(), picture.name);
+            }
         }
     }
 
