@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -191,7 +190,7 @@ void TForm1::CreateControls()
         this->*row.entry = entry;
     }
 
-    BitBtn2 = new QPushButton(QIcon(QStringLiteral(":/ok.png")), QStringLiteral("Vypočítaj"), client);
+    BitBtn2 = new QPushButton(PngIcon(QStringLiteral(":/ok.png")), QStringLiteral("Vypočítaj"), client);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setFont(BoldFont());
     BitBtn2->setIconSize({18, 18});
@@ -289,8 +288,7 @@ void TForm1::Oprograme1Click()
                                QString(),
                                QString(),
                                QString()};
-    about_.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-    about_.ShowInFront();
+    about_.ShowInFront(lines.join(QLatin1Char('\n')));
 }
 
 void TForm1::RadioButton3Click()

@@ -172,6 +172,12 @@ TForm2::TForm2()
     setWindowTitle(QStringLiteral("Vypočítané hodnoty"));
     setFont(DefaultFont());
     setFixedSize(658, 265);
+}
+
+void TForm2::BuildControls()
+{
+    if (PageControl1 != nullptr)
+        return;
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -262,14 +268,29 @@ void TForm2::CreatePanels()
                     }
 }
 
+QLineEdit* TForm2::Field(ResultCell cell)
+{
+    BuildControls();
+    return fields_[static_cast<std::size_t>(cell)];
+}
+
 void TForm2::SetCell(ResultCell cell, const std::string& text)
 {
-    QLineEdit* field = fields_[static_cast<std::size_t>(cell)];
+    // A calculation that stops with an error may write cells of a window never shown.
+    QLineEdit* field = Field(cell);
     field->setText(QString::fromStdString(text));
     field->setCursorPosition(0);
 }
 
 void TForm2::ShowResults() { ShowInFront(*this, placedBefore_); }
+
+void TForm2::setVisible(bool visible)
+{
+    // However the window comes to be shown, it shows with its controls.
+    if (visible)
+        BuildControls();
+    QWidget::setVisible(visible);
+}
 
 void TForm2::showEvent(QShowEvent* event)
 {

@@ -14,6 +14,8 @@ namespace crossover::ui {
 
 // The results window: the 26 result cells on four pages, each filter section in a
 // white panel under its schematic picture. It is the calculation's ResultSheet.
+// Its controls are built when a cell is first written or the window first shown,
+// not at start-up; until then the control pointers are null.
 class TForm2 : public QWidget, public ResultSheet {
     Q_OBJECT
 
@@ -24,17 +26,22 @@ public:
     void SetCell(ResultCell cell, const std::string& text) override;
     // Visible, in front and active; centred on the desktop the first time only.
     void ShowResults();
+    // The cell's field, the controls built first if need be.
+    QLineEdit* Field(ResultCell cell);
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1;
-    QWidget* TabSheet2;
-    QWidget* TabSheet3;
-    QWidget* TabSheet4;
+    void setVisible(bool visible) override;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildControls();
     void CreatePanels();
     void DrawPicturesOf(int page);
 

@@ -1,8 +1,6 @@
 #include "Unit3.h"
 
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -34,12 +32,18 @@ TForm3::TForm3()
     setWindowTitle(QStringLiteral("O programe"));
     setFont(DefaultFont());
     setFixedSize(329, 257);
+}
+
+void TForm3::BuildControls()
+{
+    if (Image1 != nullptr)
+        return;
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(16, 24, 33, 33);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/icon.png")));
+    Image1->setPixmap(PngPixmap(QStringLiteral(":/icon.png")));
 
     Label1 = TitleLabel(QStringLiteral(" Výpočet "), this, {56, 16}, QStringLiteral("Label1"));
 
@@ -62,7 +66,7 @@ TForm3::TForm3()
     Memo1->document()->setDefaultTextOption(centred);
     Memo1->setPlainText(QStringLiteral("Memo1"));
 
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/close.png")), QStringLiteral("&Close"), this);
+    BitBtn1 = new QPushButton(PngIcon(QStringLiteral(":/close.png")), QStringLiteral("&Close"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(120, 224, 81, 25);
     BitBtn1->setIconSize({18, 18});
@@ -75,6 +79,19 @@ TForm3::TForm3()
     setTabOrder(Memo1, BitBtn1);
 }
 
-void TForm3::ShowInFront() { crossover::ui::ShowInFront(*this, placedBefore_); }
+void TForm3::ShowInFront(const QString& text)
+{
+    BuildControls();
+    Memo1->setPlainText(text);
+    crossover::ui::ShowInFront(*this, placedBefore_);
+}
+
+void TForm3::setVisible(bool visible)
+{
+    // However the window comes to be shown, it shows with its controls.
+    if (visible)
+        BuildControls();
+    QWidget::setVisible(visible);
+}
 
 }  // namespace crossover::ui

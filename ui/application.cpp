@@ -1,12 +1,36 @@
 #include "application.h"
 
 #include <QFont>
-#include <QIcon>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "look.h"
 #include "number_text.h"
 
 namespace crossover::ui {
+namespace {
+
+// The menu bar builds its overflow button's icon at once, from Qt's own PNG files
+// read with format detection, which loads every image plugin. The same files,
+// read as PNG, make the same icon.
+class PngIconStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const bool rightToLeft = option != nullptr ? option->direction == Qt::RightToLeft
+                                                   : QGuiApplication::isRightToLeft();
+        if (which != SP_ToolBarHorizontalExtensionButton || rightToLeft
+            || baseStyle()->name() != QLatin1String("fusion"))
+            return QProxyStyle::standardIcon(which, option, widget);
+        QIcon icon;
+        for (int size : {8, 16, 32})
+            icon.addPixmap(
+                PngPixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1.png").arg(size)));
+        return icon;
+    }
+};
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -15,7 +39,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
                                    QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sansSerif);
     QFont::insertSubstitutions(QStringLiteral("Arial"), sansSerif);
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setStyle(new PngIconStyle);
+    setWindowIcon(PngIcon(QStringLiteral(":/icon.png")));
     ReadDecimalSeparatorFromLocale();
 }
 

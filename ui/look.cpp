@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QPalette>
@@ -41,6 +42,15 @@ void SetTextColour(QWidget& widget, const QColor& colour)
     palette.setColor(QPalette::WindowText, colour);
     widget.setPalette(palette);
 }
+
+QPixmap PngPixmap(const QString& resource)
+{
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QIcon PngIcon(const QString& resource) { return QIcon(PngPixmap(resource)); }
 
 void PlaceLabel(QLabel& label, QPoint at)
 {

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
+#include <QPixmap>
 
 class QLabel;
 class QPoint;
@@ -25,6 +27,11 @@ QColor WindowColour();
 
 void SetBackground(QWidget& entry, const QColor& colour);
 void SetTextColour(QWidget& widget, const QColor& colour);
+
+// PNG resources are read as PNG outright: detecting the format would load every
+// image plugin just to ask each whether it reads PNG.
+QPixmap PngPixmap(const QString& resource);
+QIcon PngIcon(const QString& resource);
 
 // Labels size themselves to their text, as the original auto-sized labels did.
 void PlaceLabel(QLabel& label, QPoint at);

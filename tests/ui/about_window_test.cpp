@@ -30,7 +30,8 @@ private Q_SLOTS:
         StartedProgram started;
         crossover::ui::TForm3& about = started.program.Form3;
         QVERIFY(!about.isVisible());
-        QCOMPARE(Lines(*about.Memo1), QStringList{"Memo1"});
+        // Start-up builds none of its controls; the command does.
+        QVERIFY(about.findChildren<QWidget*>().isEmpty());
 
         started.program.Form1.Oprograme1->trigger();
         about.close();

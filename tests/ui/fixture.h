@@ -41,8 +41,12 @@ private:
     char saved_;
 };
 
+// The cell's field, found by its name so that the names stay pinned; asking the
+// window first builds its controls, as a calculation would.
 inline QLineEdit* Field(crossover::ui::TForm2& results, crossover::ResultCell cell)
 {
+    QLineEdit* const built = results.Field(cell);
     const std::string_view name = crossover::Info(cell).field;
-    return results.findChild<QLineEdit*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    QLineEdit* const named = results.findChild<QLineEdit*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    return named == built ? named : nullptr;
 }

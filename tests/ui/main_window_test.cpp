@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -6,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -242,6 +246,18 @@ private Q_SLOTS:
         }
         for (auto* label : form.findChildren<QLabel*>())
             QVERIFY2(label->geometry().right() < label->parentWidget()->width() - 1, qPrintable(label->objectName()));
+    }
+
+    // The menu bar's overflow icon, which the program reads itself, is still the style's own.
+    void menuOverflowIconIsTheStylesOwn()
+    {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+        const QIcon own = fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        const QIcon used = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QVERIFY(!own.availableSizes().isEmpty());
+        QCOMPARE(used.availableSizes(), own.availableSizes());
+        for (const QSize& size : own.availableSizes())
+            QCOMPARE(used.pixmap(size).toImage(), own.pixmap(size).toImage());
     }
 };
 

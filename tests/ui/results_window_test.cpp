@@ -39,10 +39,24 @@ class ResultsWindowTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Start-up builds none of its controls; a calculation that stops with an error
+    // may write cells before the window ever shows, and that builds them.
+    void controlsWaitForTheFirstCellWritten()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        QVERIFY(results.findChildren<QWidget*>().isEmpty());
+        results.SetCell(ResultCell::PAD_R1, "3.99");
+        QVERIFY(!results.isVisible());
+        QCOMPARE(Field(results, ResultCell::PAD_R1)->text(), QStringLiteral("3.99"));
+        QCOMPARE(Field(results, ResultCell::LP6_L1)->text(), QString());
+    }
+
     void pages()
     {
         StartedProgram started;
         TForm2& results = started.program.Form2;
+        results.ShowResults();
         QStringList tabs;
         for (int i = 0; i < results.PageControl1->count(); ++i)
             tabs.append(results.PageControl1->tabText(i));
@@ -130,6 +144,8 @@ private Q_SLOTS:
             {3, "Image8", {126, 100}},
         };
         const auto pixmap = [&](const char* name) { return results.findChild<QLabel*>(QLatin1String(name))->pixmap(); };
+        // Written cells alone draw no picture.
+        results.SetCell(ResultCell::PAD_R1, "3.99");
         for (const auto& picture : pictures)
             QVERIFY2(pixmap(picture.name).isNull(), picture.name);
 
