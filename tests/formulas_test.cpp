@@ -8,6 +8,7 @@
 #include "formulas.h"
 #include "number_text.h"
 #include "recording.h"
+#include "separator_fixture.h"
 
 using namespace crossover;
 using enum ResultCell;
@@ -16,16 +17,8 @@ namespace {
 
 using Expected = std::vector<std::pair<ResultCell, std::string>>;
 
-// The worked examples are written with a full stop.
-class Formulas : public ::testing::Test {
+class Formulas : public FullStopLocale {
 protected:
-    void SetUp() override
-    {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator('.');
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
     static std::vector<std::string> Writes(const Expected& expected)
     {
         std::vector<std::string> lines;
@@ -33,9 +26,6 @@ protected:
             lines.push_back("set " + std::string(CellId(cell)) + " = " + text);
         return lines;
     }
-
-private:
-    char saved_ = '.';
 };
 
 const std::string kPlaceholder = "2-pásmová";

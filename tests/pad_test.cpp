@@ -6,23 +6,13 @@
 #include "errors.h"
 #include "number_text.h"
 #include "pad.h"
+#include "separator_fixture.h"
 
 using namespace crossover;
 
 namespace {
 
-class Pad : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_ = DecimalSeparator();
-        SetDecimalSeparator('.');
-    }
-    void TearDown() override { SetDecimalSeparator(saved_); }
-
-private:
-    char saved_ = '.';
-};
+using Pad = FullStopLocale;
 
 std::string Text(Ext value) { return NumberToText(value.Value()); }
 

@@ -4,16 +4,22 @@
 
 #include "number_text.h"
 
-// Runs a test under a comma locale and leaves the process-wide separator as it found it.
-class CommaLocale : public ::testing::Test {
+// Runs a test under a locale with the given decimal separator and leaves the
+// process-wide separator as it found it.
+template <char Separator>
+class LocaleWith : public ::testing::Test {
 protected:
     void SetUp() override
     {
         saved_ = crossover::DecimalSeparator();
-        crossover::SetDecimalSeparator(',');
+        crossover::SetDecimalSeparator(Separator);
     }
     void TearDown() override { crossover::SetDecimalSeparator(saved_); }
 
 private:
     char saved_ = '.';
 };
+
+using CommaLocale = LocaleWith<','>;
+// The worked examples are written with a full stop.
+using FullStopLocale = LocaleWith<'.'>;
