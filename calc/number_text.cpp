@@ -144,9 +144,13 @@ long double TextToNumber(std::string_view text)
     if (i != size)
         RejectText(text);
 
+    // The digits are finite, so an infinity can only come from an overflow, which
+    // makes the text invalid. It is caught before the scaling too, since a divisor
+    // beyond the table's range gives 0 even for an infinity.
+    if (std::isinf(accumulator))
+        RejectText(text);
     const long long k = static_cast<long long>(exponent) - fractionDigits;
     accumulator = ScaleByPowerOfTen(accumulator, k < -kScaleLimit ? -kScaleLimit : static_cast<int>(k));
-    // The digits are finite, so an infinity can only come from an overflow.
     if (std::isinf(accumulator))
         RejectText(text);
     return negative ? -accumulator : accumulator;

@@ -116,6 +116,9 @@ TEST_F(TextToNumberTest, TooSmallBecomesDenormalOrZeroWithoutFailing)
 TEST_F(TextToNumberTest, TooManyDigitsOverflowAndAreInvalid)
 {
     EXPECT_FALSE(Read(std::string(5000, '9')).has_value());
+    // The digits overflow even though the fraction would scale them back down.
+    EXPECT_FALSE(Read("," + std::string(5200, '3')).has_value());
+    EXPECT_FALSE(Read(std::string(4940, '1') + "E-4990").has_value());
     EXPECT_EQ(NumberToText(TextToNumber("0," + std::string(6000, '0') + "1E4999")), "1E-1002");
 }
 
