@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <string_view>
+#include <utility>
 
 const char* const kUsage =
     "usage: crossover-calc [--bands 2|3] [--attenuation DB] [--lower HZ] [--base HZ] [--upper HZ]\n"
@@ -14,22 +15,22 @@ const char* const kUsage =
 
 namespace {
 
-std::string* TextOption(crossover::CalculationRequest& request, std::string_view name)
+// The options whose text goes to the calculation unchanged, as an entry field would hold it.
+constexpr std::pair<std::string_view, std::string crossover::CalculationRequest::*> kTextOptions[] = {
+    {"--attenuation", &crossover::CalculationRequest::AttenuationText},
+    {"--lower", &crossover::CalculationRequest::LowerFrequencyText},
+    {"--base", &crossover::CalculationRequest::BaseFrequencyText},
+    {"--upper", &crossover::CalculationRequest::UpperFrequencyText},
+    {"--woofer", &crossover::CalculationRequest::WooferImpedanceText},
+    {"--midrange", &crossover::CalculationRequest::MidrangeImpedanceText},
+    {"--tweeter", &crossover::CalculationRequest::TweeterImpedanceText},
+};
+
+std::string crossover::CalculationRequest::*TextOption(std::string_view name)
 {
-    if (name == "--attenuation")
-        return &request.AttenuationText;
-    if (name == "--lower")
-        return &request.LowerFrequencyText;
-    if (name == "--base")
-        return &request.BaseFrequencyText;
-    if (name == "--upper")
-        return &request.UpperFrequencyText;
-    if (name == "--woofer")
-        return &request.WooferImpedanceText;
-    if (name == "--midrange")
-        return &request.MidrangeImpedanceText;
-    if (name == "--tweeter")
-        return &request.TweeterImpedanceText;
+    for (const auto& [option, text] : kTextOptions)
+        if (option == name)
+            return text;
     return nullptr;
 }
 
@@ -55,8 +56,8 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
             options.json = true;
             continue;
         }
-        const bool takesValue = name == "--bands" || name == "--decimal-separator"
-                                || TextOption(options.request, name) != nullptr;
+        const auto text = TextOption(name);
+        const bool takesValue = name == "--bands" || name == "--decimal-separator" || text != nullptr;
         if (!takesValue)
             throw UsageError{"unknown option " + name};
         if (!value) {
@@ -76,8 +77,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
                 throw UsageError{"--decimal-separator is one character"};
             options.separator = (*value)[0];
         } else {
-            // The text goes to the calculation unchanged, as an entry field would hold it.
-            *TextOption(options.request, name) = *value;
+            options.request.*text = *value;
             if (name == "--attenuation")
                 options.request.AttenuationWanted = true;
         }
