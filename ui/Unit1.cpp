@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,24 @@ const EntryRow kEntries[] = {
 };
 
 const QSize kEntrySize{57, 21};
+
+// The window has no mnemonics, so Alt with a letter is left to the window, which does
+// nothing with it, rather than typed. Ctrl+Alt is AltGr on Windows and still types.
+class Entry final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers held = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        if (held == Qt::AltModifier && !event->text().isEmpty() && event->text().front().isPrint()) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
 
 // Inside a coloured group box each control keeps the plain window-text look.
 template <typename Control>
@@ -179,12 +198,14 @@ void TForm1::CreateControls()
     Label1->setFont(FontOfPixels("MS Sans Serif", 16, true));
     SetTextColour(*Label1, QApplication::palette().color(QPalette::WindowText));
     PlaceLabel(*Label1, {64, 24});
-    // "Útlm =" must end before the minus sign, also in a face wider than the original.
+    // "Útlm =" must end before the minus sign, also in a face wider than MS Sans Serif.
     Label15->move(std::min(Label15->x(), Label1->x() - 2 - Label15->width()), Label15->y());
 
     for (const EntryRow& row : kEntries) {
-        auto* entry = Plain(new QLineEdit(parentOf(row.parent)));
+        auto* entry = Plain(new Entry(parentOf(row.parent)));
         entry->setObjectName(QLatin1String(row.name));
+        // An entry takes a text of any length; QLineEdit would cut it at 32767 characters.
+        entry->setMaxLength(std::numeric_limits<int>::max());
         entry->setGeometry(QRect(row.at, kEntrySize));
         SetBackground(*entry, WindowColour());
         this->*row.entry = entry;

@@ -66,8 +66,8 @@ const PanelRow kPanels[kPanelCount] = {
     {"Panel1", Slope18dB, LowPass, 0, "Image1", {8, 8, 169, 105}, ":/lp18.svg"},
     {"Panel2", Slope18dB, BandPass, 1, "Image2", {8, 8, 233, 105}, ":/bp18.svg"},
     {"Panel3", Slope18dB, HighPass, 2, "Image3", {24, 8, 153, 105}, ":/hp18.svg"},
-    // The attenuation page shows its panel alone, where the hidden inner page of
-    // the original put it: level with the left-hand panels, without a heading.
+    // The attenuation page shows its panel alone, level with the left-hand panels
+    // of the slope pages and without a heading.
     {"Panel8", Attenuation, Pad, 0, "Image8", {32, 8, 137, 105}, ":/pad.svg"},
 };
 

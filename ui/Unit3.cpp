@@ -1,6 +1,8 @@
 #include "Unit3.h"
 
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -30,6 +32,11 @@ TForm3::TForm3()
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("O programe"));
+    // A dialog frame shows no icon. A transparent one, because with none at all the
+    // window would take the program's.
+    QPixmap noIcon(16, 16);
+    noIcon.fill(Qt::transparent);
+    setWindowIcon(QIcon(noIcon));
     setFont(DefaultFont());
     setFixedSize(329, 257);
 }

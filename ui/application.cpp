@@ -39,6 +39,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
                                    QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sansSerif);
     QFont::insertSubstitutions(QStringLiteral("Arial"), sansSerif);
+    // Notices, the error box and the menu's drop-down are windows of their own, which
+    // take the application's font rather than that of the window they belong to.
+    setFont(DefaultFont());
     setStyle(new PngIconStyle);
     setWindowIcon(PngIcon(QStringLiteral(":/icon.png")));
     ReadDecimalSeparatorFromLocale();

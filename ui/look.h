@@ -21,7 +21,7 @@ inline const QColor kRed{255, 0, 0};
 inline const QColor kGreen{0, 128, 0};
 inline const QColor kBlue{0, 0, 255};
 
-// The system colours of the description: the face of buttons, the inside of entries.
+// The system colours: the face of buttons, the inside of entries.
 QColor ButtonFace();
 QColor WindowColour();
 
@@ -33,7 +33,7 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 QPixmap PngPixmap(const QString& resource);
 QIcon PngIcon(const QString& resource);
 
-// Labels size themselves to their text, as the original auto-sized labels did.
+// Labels size themselves to their text.
 void PlaceLabel(QLabel& label, QPoint at);
 
 // Shows a secondary window in front; centred on the desktop only the first time,

@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
+#include <QStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -20,63 +20,101 @@ namespace crossover::ui {
 
 QString ApplicationTitle() { return QStringLiteral("Výpočet reproduktorovej výhybky"); }
 
-std::unique_ptr<QDialog> BuildNotice(const QString& text, QWidget* parent)
+namespace {
+
+const QMargins kMessageMargins{20, 16, 20, 12};
+
+// Modal, centred on the screen; the other windows are disabled while it is up.
+void Show(QDialog& dialog)
 {
-    auto notice = std::make_unique<QDialog>(
+    dialog.adjustSize();
+    CentreOnDesktop(dialog);
+    dialog.exec();
+}
+
+}  // namespace
+
+namespace {
+
+const QScreen& ScreenOf(const QWidget* parent)
+{
+    return parent != nullptr && parent->screen() != nullptr ? *parent->screen() : *QGuiApplication::primaryScreen();
+}
+
+// The notice and the error box share one shape: an optional icon, the text broken at
+// word boundaries within wrapWidth, and one OK button in the middle below, which Enter,
+// Escape, a click and the close box all answer.
+std::unique_ptr<QDialog> BuildMessage(const QString& text, const QPixmap& icon, int wrapWidth, QWidget* parent)
+{
+    auto dialog = std::make_unique<QDialog>(
         parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    notice->setWindowTitle(ApplicationTitle());
+    dialog->setWindowTitle(ApplicationTitle());
 
     auto* label = new QLabel(text);
     label->setObjectName(QStringLiteral("text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    // Wrapped within half the screen, so a long text makes the notice taller, not wider.
-    const QScreen* screen = parent != nullptr && parent->screen() != nullptr ? parent->screen()
-                                                                               : QGuiApplication::primaryScreen();
-    const int halfScreen = screen->geometry().width() / 2;
-    const QRect block = QFontMetrics(label->font()).boundingRect(QRect(0, 0, halfScreen, 1 << 20),
-                                                                 Qt::TextWordWrap, text);
+    const QRect block
+        = QFontMetrics(label->font()).boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, text);
     label->setFixedSize(block.size());
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     // QDialog answers Escape with reject(), which makes OK the escape button too.
-    QObject::connect(ok, &QPushButton::clicked, notice.get(), &QDialog::accept);
+    QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
 
+    auto* textRow = new QHBoxLayout;
+    textRow->setSpacing(12);
+    if (!icon.isNull()) {
+        auto* iconLabel = new QLabel;
+        iconLabel->setObjectName(QStringLiteral("icon"));
+        iconLabel->setPixmap(icon);
+        textRow->addWidget(iconLabel, 0, Qt::AlignTop);
+    }
+    textRow->addWidget(label, 0, Qt::AlignVCenter);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(ok);
     buttonRow->addStretch();
-    auto* column = new QVBoxLayout(notice.get());
-    column->setContentsMargins(20, 16, 20, 12);
+    auto* column = new QVBoxLayout(dialog.get());
+    column->setContentsMargins(kMessageMargins);
     column->setSpacing(16);
-    column->addWidget(label);
+    column->addLayout(textRow);
     column->addLayout(buttonRow);
     column->setSizeConstraint(QLayout::SetFixedSize);
-    return notice;
+    return dialog;
 }
 
-std::unique_ptr<QMessageBox> BuildErrorBox(const QString& text, QWidget* parent)
+}  // namespace
+
+std::unique_ptr<QDialog> BuildNotice(const QString& text, QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok,
-                                             parent);
-    box->setTextFormat(Qt::PlainText);
-    return box;
+    // Wrapped within half the screen, so a long text makes the notice taller, not wider.
+    return BuildMessage(text, QPixmap(), ScreenOf(parent).geometry().width() / 2, parent);
+}
+
+std::unique_ptr<QDialog> BuildErrorBox(const QString& text, QWidget* parent)
+{
+    const QStyle& style = *QApplication::style();
+    const int iconSize = style.pixelMetric(QStyle::PM_MessageBoxIconSize);
+    const QPixmap icon = style.standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSize, iconSize);
+    // Wrapped only where the text would leave the screen: what fits stays on one line.
+    const int frame = 2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
+    const int wrapWidth = ScreenOf(parent).availableGeometry().width() - kMessageMargins.left()
+                          - kMessageMargins.right() - iconSize - 12 - frame;
+    return BuildMessage(text, icon, wrapWidth, parent);
 }
 
 void DialogMessageDisplay::ShowNotice(const QString& text)
 {
-    const auto notice = BuildNotice(text, QApplication::activeWindow());
-    notice->adjustSize();
-    CentreOnDesktop(*notice);
-    notice->exec();
+    Show(*BuildNotice(text, QApplication::activeWindow()));
 }
 
 void DialogMessageDisplay::ShowErrorBox(const QString& text)
 {
-    BuildErrorBox(text, QApplication::activeWindow())->exec();
+    Show(*BuildErrorBox(text, QApplication::activeWindow()));
 }
 
 void RunHandler(MessageDisplay& display, const std::function<void()>& handler)

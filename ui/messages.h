@@ -6,7 +6,6 @@
 #include <QString>
 
 class QDialog;
-class QMessageBox;
 class QWidget;
 
 namespace crossover::ui {
@@ -32,10 +31,10 @@ public:
 
 // The dialogs themselves, built but not yet shown.
 std::unique_ptr<QDialog> BuildNotice(const QString& text, QWidget* parent);
-std::unique_ptr<QMessageBox> BuildErrorBox(const QString& text, QWidget* parent);
+std::unique_ptr<QDialog> BuildErrorBox(const QString& text, QWidget* parent);
 
-// Runs an event handler the way the event loop of the original toolkit did: an
-// error that escapes it goes to the error box, and the event counts as handled.
+// Runs an event handler: an error that escapes it goes to the error box, and the
+// event counts as handled.
 // The exception is stopped here because Qt's widget libraries are built without
 // exception support and may not be unwound through.
 void RunHandler(MessageDisplay& display, const std::function<void()>& handler);

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "fixture.h"
 #include "suite.h"
@@ -44,6 +45,25 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&about));
         // All nine lines fit: the box needs no scrolling.
         QVERIFY(about.Memo1->document()->size().height() <= about.Memo1->viewport()->height());
+    }
+
+    // A dialog frame shows no icon; the main window keeps the program icon.
+    void titleBarShowsNoIcon()
+    {
+        StartedProgram started;
+        crossover::ui::TForm3& about = started.program.Form3;
+        started.program.Form1.Oprograme1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const auto visiblePixels = [](const QIcon& icon) {
+            const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qAlpha(image.pixel(x, y)) != 0;
+            return count;
+        };
+        QCOMPARE(visiblePixels(about.windowHandle()->icon()), 0);
+        QVERIFY(visiblePixels(started.program.Form1.windowHandle()->icon()) > 0);
     }
 
     void memoTakesNoTypingButSelects()

@@ -221,6 +221,66 @@ private Q_SLOTS:
         QCOMPARE(visited, focus);
     }
 
+    // The window has no mnemonics, so Alt with a letter neither types the letter nor
+    // reaches the menu; Ctrl+Alt is AltGr on Windows and still types.
+    void altWithALetterTypesNothing_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("D") << "Edit8" << int(Qt::Key_D) << int(Qt::NoModifier) << "5d";
+        QTest::newRow("Alt+D") << "Edit8" << int(Qt::Key_D) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Alt+Shift+D") << "Edit12" << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ShiftModifier) << "5";
+        QTest::newRow("Alt+S, the menu's first letter") << "Edit10" << int(Qt::Key_S) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Alt+O, the about command's first letter") << "Edit14" << int(Qt::Key_O) << int(Qt::AltModifier)
+                                                                 << "5";
+        QTest::newRow("Alt+K, the exit item's first letter") << "Edit9" << int(Qt::Key_K) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Alt+5") << "Edit11" << int(Qt::Key_5) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Ctrl+Alt+@") << "Edit13" << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier)
+                                    << "5@";
+    }
+
+    void altWithALetterTypesNothing()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        StartedProgram started;
+        TForm1& form = started.program.Form1;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* target = form.findChild<QLineEdit*>(entry);
+        target->setFocus();
+        QTest::keyClicks(target, QStringLiteral("5"));
+
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QTest::qWait(50);
+        QCOMPARE(target->text(), text);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(!started.program.Form3.isVisible());
+        QVERIFY(form.isVisible());
+        QVERIFY(started.display.shown.isEmpty());
+    }
+
+    // Beyond QLineEdit's own limit of 32767 characters, typed or set.
+    void entriesTakeTextsOfAnyLength()
+    {
+        StartedProgram started;
+        TForm1& form = started.program.Form1;
+        const QString longText(100000, QLatin1Char('1'));
+        for (const char* name : kEntries) {
+            auto* entry = form.findChild<QLineEdit*>(QLatin1String(name));
+            entry->setText(longText);
+            QCOMPARE(entry->text().size(), longText.size());
+            entry->end(false);
+            QTest::keyClicks(entry, QStringLiteral("2"));
+            QCOMPARE(entry->text().size(), longText.size() + 1);
+        }
+    }
+
     // The substitute font must not cut off or run captions into their neighbours.
     void captionsFit()
     {

@@ -1,10 +1,13 @@
+#include <cstdlib>
 #include <stdexcept>
 
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
+#include <QMenu>
+#include <QFontInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -19,6 +22,18 @@ using crossover::ui::BuildNotice;
 namespace {
 
 const QString kTitle = QStringLiteral("Výpočet reproduktorovej výhybky");
+
+// The label that holds the message, not the one with the icon.
+const QLabel* TextLabel(const QWidget& dialog)
+{
+    for (const auto* label : dialog.findChildren<QLabel*>())
+        if (label->pixmap().isNull() && !label->text().isEmpty())
+            return label;
+    return nullptr;
+}
+
+// The lines the label's text is broken into.
+int LinesOf(const QLabel& label) { return label.height() / label.fontMetrics().lineSpacing(); }
 
 QStringList ButtonTexts(const QWidget& dialog)
 {
@@ -76,13 +91,12 @@ private Q_SLOTS:
         const auto longNotice = BuildNotice((sentence + QLatin1Char(' ')).repeated(12).trimmed(), nullptr);
         const QLabel* shortText = shortNotice->findChild<QLabel*>();
         const QLabel* longText = longNotice->findChild<QLabel*>();
-        const int lineHeight = shortText->fontMetrics().height();
 
         QVERIFY(shortText->width() < halfScreen);
-        QCOMPARE(shortText->height(), lineHeight);
+        QCOMPARE(LinesOf(*shortText), 1);
         QVERIFY(longText->width() <= halfScreen);
         QVERIFY(longText->width() > halfScreen * 3 / 4);
-        QVERIFY(longText->height() >= 3 * lineHeight);
+        QVERIFY(LinesOf(*longText) >= 3);
         longNotice->adjustSize();
         QVERIFY(longNotice->height() > longText->height());
     }
@@ -91,10 +105,82 @@ private Q_SLOTS:
     {
         const auto box = BuildErrorBox(QStringLiteral("Floating point overflow."), nullptr);
         QCOMPARE(box->windowTitle(), kTitle);
-        QCOMPARE(box->icon(), QMessageBox::Critical);
-        QCOMPARE(box->text(), QStringLiteral("Floating point overflow."));
-        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(ButtonTexts(*box), QStringList{"OK"});
+        QStringList texts;
+        int icons = 0;
+        for (const auto* label : box->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull())
+                texts.append(label->text());
+            else
+                ++icons;
+        }
+        QCOMPARE(texts, QStringList{"Floating point overflow."});
+        QCOMPARE(icons, 1);
+    }
+
+    // A message that fits on the screen stays on one line, and the OK button stands
+    // in the middle, in the error box as in a notice.
+    void messageOnOneLineAndButtonCentred_data()
+    {
+        QTest::addColumn<bool>("errorBox");
+        QTest::addColumn<QString>("text");
+        for (const char* message :
+             {crossover::validation::kWoofer, crossover::validation::kTweeter, crossover::validation::kAttenuation,
+              crossover::validation::kBaseFrequency, crossover::validation::kLowerFrequency,
+              crossover::validation::kUpperFrequency, crossover::validation::kFrequencyOrder,
+              crossover::validation::kMidrange})
+            QTest::newRow(message) << true << QString::fromUtf8(message);
+        QTest::newRow("floating point") << true << QStringLiteral("Invalid floating point operation.");
+        QTest::newRow("notice") << false << QString::fromUtf8(crossover::notices::kMidrange);
+    }
+
+    void messageOnOneLineAndButtonCentred()
+    {
+        QFETCH(bool, errorBox);
+        QFETCH(QString, text);
+        const std::unique_ptr<QDialog> dialog = errorBox ? std::unique_ptr<QDialog>(BuildErrorBox(text, nullptr))
+                                                         : BuildNotice(text, nullptr);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        const QLabel* label = TextLabel(*dialog);
+        QVERIFY(label != nullptr);
+        QCOMPARE(LinesOf(*label), 1);
+        const QPushButton* ok = dialog->findChild<QPushButton*>();
+        const int middle = ok->mapTo(dialog.get(), ok->rect().center()).x();
+        QVERIFY2(std::abs(middle - dialog->rect().center().x()) <= 1,
+                 qPrintable(QStringLiteral("OK centred at %1 in a box %2 wide").arg(middle).arg(dialog->width())));
+    }
+
+    // Only a message wider than the screen wraps, and the box stays within the screen.
+    void errorBoxWrapsAtTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QString sentence = QString::fromUtf8(crossover::validation::kFrequencyOrder);
+        const auto box = BuildErrorBox((sentence + QLatin1Char(' ')).repeated(4).trimmed(), nullptr);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const QLabel* label = TextLabel(*box);
+        QVERIFY(LinesOf(*label) >= 2);
+        QVERIFY(label->width() > screen.width() / 2);
+        QVERIFY(box->frameGeometry().width() <= screen.width());
+    }
+
+    // Notices, the error box and the menu's drop-down speak in the windows' own font.
+    void messagesAndMenuUseTheWindowsFont()
+    {
+        StartedProgram started;
+        crossover::ui::TForm1& form = started.program.Form1;
+        const QFontInfo windows(form.font());
+        const auto notice = BuildNotice(QString::fromUtf8(crossover::notices::kAttenuation), &form);
+        const auto box = BuildErrorBox(QStringLiteral("Floating point overflow."), &form);
+        const QWidget* const shown[] = {TextLabel(*notice), notice->findChild<QPushButton*>(), TextLabel(*box),
+                                        box->findChild<QPushButton*>(), form.Sbor1, form.RadioButton3};
+        for (const QWidget* widget : shown) {
+            const QFontInfo used(widget->font());
+            QCOMPARE(used.family(), windows.family());
+            QCOMPARE(used.pixelSize(), windows.pixelSize());
+            QCOMPARE(used.bold(), false);
+        }
     }
 
     // What an escaping error shows: the message, with a full stop unless it ends at or

@@ -1,9 +1,11 @@
 // Grabs the windows, a notice and an error box into PNG files in the directory
 // given on the command line, for looking at the layout and for docs/.
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -79,5 +81,13 @@ int main(int argc, char** argv)
     const auto errorBox = crossover::ui::BuildErrorBox(QStringLiteral("Floating point overflow."), &form1);
     errorBox->show();
     Save(*errorBox, directory, QStringLiteral("error-box"));
+    const auto validationBox
+        = crossover::ui::BuildErrorBox(QString::fromUtf8(crossover::validation::kWoofer), &form1);
+    validationBox->show();
+    Save(*validationBox, directory, QStringLiteral("error-box-validation"));
+
+    form1.Sbor1->popup(form1.mapToGlobal(QPoint(0, form1.MainMenu1->height())));
+    Save(*form1.Sbor1, directory, QStringLiteral("menu"));
+    form1.Sbor1->close();
     return 0;
 }
