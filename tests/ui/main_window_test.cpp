@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -263,6 +265,20 @@ private Q_SLOTS:
         QVERIFY(!started.program.Form3.isVisible());
         QVERIFY(form.isVisible());
         QVERIFY(started.display.shown.isEmpty());
+    }
+
+    // Alt alone still takes the keyboard to the menu bar, from an entry too.
+    void altAloneReachesTheMenuBar()
+    {
+        StartedProgram started;
+        TForm1& form = started.program.Form1;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Edit8->setFocus();
+        QTest::keyPress(form.Edit8, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(form.Edit8, Qt::Key_Alt, Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), form.MainMenu1);
+        QCOMPARE(form.MainMenu1->activeAction(), form.Sbor1->menuAction());
     }
 
     // Beyond QLineEdit's own limit of 32767 characters, typed or set.
