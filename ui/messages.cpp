@@ -8,9 +8,9 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "errors.h"
@@ -23,6 +23,7 @@ QString ApplicationTitle() { return QStringLiteral("Výpočet reproduktorovej v�
 namespace {
 
 const QMargins kMessageMargins{20, 16, 20, 12};
+constexpr int kIconGap = 12;  // between the icon and the text
 
 // Modal, centred on the screen; the other windows are disabled while it is up.
 void Show(QDialog& dialog)
@@ -31,10 +32,6 @@ void Show(QDialog& dialog)
     CentreOnDesktop(dialog);
     dialog.exec();
 }
-
-}  // namespace
-
-namespace {
 
 const QScreen& ScreenOf(const QWidget* parent)
 {
@@ -66,7 +63,7 @@ std::unique_ptr<QDialog> BuildMessage(const QString& text, const QPixmap& icon, 
     QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
 
     auto* textRow = new QHBoxLayout;
-    textRow->setSpacing(12);
+    textRow->setSpacing(kIconGap);
     if (!icon.isNull()) {
         auto* iconLabel = new QLabel;
         iconLabel->setObjectName(QStringLiteral("icon"));
@@ -100,10 +97,11 @@ std::unique_ptr<QDialog> BuildErrorBox(const QString& text, QWidget* parent)
     const QStyle& style = *QApplication::style();
     const int iconSize = style.pixelMetric(QStyle::PM_MessageBoxIconSize);
     const QPixmap icon = style.standardIcon(QStyle::SP_MessageBoxCritical).pixmap(iconSize, iconSize);
-    // Wrapped only where the text would leave the screen: what fits stays on one line.
-    const int frame = 2 * style.pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
+    // Wrapped only where the box would leave the screen, so what fits stays on one line;
+    // the allowance is for the frame that the window manager puts around the box.
+    const int frameAllowance = 16;
     const int wrapWidth = ScreenOf(parent).availableGeometry().width() - kMessageMargins.left()
-                          - kMessageMargins.right() - iconSize - 12 - frame;
+                          - kMessageMargins.right() - iconSize - kIconGap - frameAllowance;
     return BuildMessage(text, icon, wrapWidth, parent);
 }
 
