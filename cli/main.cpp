@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "crossover_version.h"
 #include "errors.h"
 #include "extended.h"
 #include "number_text.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         Print(stdout, kUsage);
+        return kShown;
+    }
+    if (options.version) {
+        Print(stdout, "crossover-calc " CROSSOVER_VERSION "\n");
         return kShown;
     }
     crossover::SetDecimalSeparator(options.separator ? *options.separator

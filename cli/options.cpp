@@ -3,15 +3,44 @@
 #include <string_view>
 #include <utility>
 
+// The manual page is made from this text by help2man, so it keeps help2man's
+// layout: option descriptions start in one column, a line ending in a colon
+// opens a section, and "Examples:" comes last.
 const char* const kUsage =
-    "usage: crossover-calc [--bands 2|3] [--attenuation DB] [--lower HZ] [--base HZ] [--upper HZ]\n"
-    "                      [--woofer OHM] [--midrange OHM] [--tweeter OHM]\n"
-    "                      [--decimal-separator C] [--json]\n"
+    "Usage: crossover-calc [OPTION]...\n"
+    "Computes the passive crossover of a two-way or three-way loudspeaker system: the\n"
+    "inductors (millihenries) and capacitors (microfarads) of 6, 12 and 18 dB/octave\n"
+    "filters and, when asked, the two resistors (ohms) of a tweeter attenuation pad.\n"
+    "Values are taken as the desktop program takes its entries, with the decimal\n"
+    "separator of the locale (LC_NUMERIC) unless --decimal-separator gives it.\n"
+    "Results go to standard output, notices and errors to standard error.\n"
     "\n"
-    "Computes the crossover of a two-way (--bands 2) or three-way (--bands 3) system;\n"
-    "--attenuation asks for the tweeter pad. Values are read with the decimal separator\n"
-    "of the locale unless --decimal-separator gives it.\n"
-    "Exit status: 0 results, 1 error, 2 notice, 64 usage.\n";
+    "Options:\n"
+    "  --bands 2|3              two-way or three-way system; without it the\n"
+    "                           calculation asks for a choice\n"
+    "  --woofer OHM             woofer impedance\n"
+    "  --midrange OHM           midrange impedance (three-way)\n"
+    "  --tweeter OHM            tweeter impedance\n"
+    "  --base HZ                crossover frequency (two-way)\n"
+    "  --lower HZ               lower crossover frequency (three-way)\n"
+    "  --upper HZ               upper crossover frequency (three-way)\n"
+    "  --attenuation DB         compute the tweeter pad for a reduction of DB decibels\n"
+    "  --decimal-separator C    read and write numbers with C as the decimal separator\n"
+    "  --json                   write one JSON object: every result written in order,\n"
+    "                           the notice, the error and whether results were shown\n"
+    "  -h, --help               show this help and exit\n"
+    "  --version                show the name and version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0   results were computed\n"
+    "  1   an error stopped the calculation\n"
+    "  2   a notice stopped the calculation\n"
+    "  64  the command line was not understood\n"
+    "\n"
+    "Examples:\n"
+    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"
+    "  $ crossover-calc --bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000\n"
+    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --json\n";
 
 namespace {
 
@@ -48,6 +77,12 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
         }
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == "--version") {
+            if (value)
+                throw UsageError{"--version takes no value"};
+            options.version = true;
             continue;
         }
         if (name == "--json") {

@@ -11,6 +11,7 @@ struct CliOptions {
     std::optional<char> separator;  // absent: the user's locale decides
     bool json = false;
     bool help = false;
+    bool version = false;
 };
 
 // A bad command line: an unknown option, a missing or malformed value.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "crossover_version.h"
+
 namespace {
 
 struct Outcome {
@@ -84,12 +86,21 @@ TEST(CommandLine, ListingGroupsCellsByPageAndSection)
 
 TEST(CommandLine, UsageErrors)
 {
-    for (const char* arguments : {"--bogus", "--woofer", "--bands 4", "--decimal-separator ab", "--json=1"}) {
+    for (const char* arguments : {"--bogus", "--woofer", "--bands 4", "--decimal-separator ab", "--json=1", "--version=2"}) {
         const Outcome outcome = RunCli(arguments);
         EXPECT_EQ(outcome.status, 64) << arguments;
-        EXPECT_NE(outcome.output.find("usage: crossover-calc"), std::string::npos) << arguments;
+        EXPECT_NE(outcome.output.find("Usage: crossover-calc"), std::string::npos) << arguments;
     }
     const Outcome help = RunCli("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("usage: crossover-calc", 0), 0u);
+    EXPECT_EQ(help.output.rfind("Usage: crossover-calc", 0), 0u);
+}
+
+TEST(CommandLine, VersionIsTheProjectsAndNothingIsCalculated)
+{
+    for (const std::string& arguments : {std::string("--version"), std::string(kTwoWay) + " --version"}) {
+        const Outcome outcome = RunCli(arguments);
+        EXPECT_EQ(outcome.status, 0) << arguments;
+        EXPECT_EQ(outcome.output, "crossover-calc " CROSSOVER_VERSION "\n") << arguments;
+    }
 }

@@ -21,6 +21,7 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "crossover_version.h"
 #include "group_frame.h"
 #include "look.h"
 #include "messages.h"
@@ -301,7 +302,7 @@ void TForm1::Oprograme1Click()
 {
     // Replacing the whole text drops the placeholder and the lines of an earlier run.
     const QStringList lines = {QStringLiteral("Program pre výpočet reproduktorových výhybiek. "),
-                               QStringLiteral("Verzia 1.0"),
+                               QStringLiteral("Verzia " CROSSOVER_VERSION),
                                QString(),
                                QString(),
                                QStringLiteral("Autor: Tím výpočtu výhybiek, 2026"),
