@@ -14,11 +14,16 @@ namespace detail {
 Part PartOf(const LadderElement& element, long double cellValue)
 {
     const std::string_view unit = Info(element.cell).unit;
-    if (unit == "mH")
-        return {element.placement, PartKind::Inductor, cellValue / 1000.0L};
-    if (unit == "uF")
-        return {element.placement, PartKind::Capacitor, cellValue / 1000000.0L};
-    return {element.placement, PartKind::Resistor, cellValue};
+    PartKind kind = PartKind::Resistor;
+    long double value = cellValue;
+    if (unit == "mH") {
+        kind = PartKind::Inductor;
+        value = cellValue / 1000.0L;
+    } else if (unit == "uF") {
+        kind = PartKind::Capacitor;
+        value = cellValue / 1000000.0L;
+    }
+    return {element.placement, kind, value, 1.0L / value};
 }
 
 namespace {
@@ -30,24 +35,24 @@ struct Immittance {
     bool imaginary;
 };
 
-Immittance SeriesImpedance(const Part& part, long double omega)
+Immittance SeriesImpedance(const Part& part, long double omega, long double perOmega)
 {
     switch (part.kind) {
     case PartKind::Inductor: return {omega * part.value, true};
-    case PartKind::Capacitor: return {-1.0L / (omega * part.value), true};
+    case PartKind::Capacitor: return {-(perOmega * part.reciprocal), true};
     case PartKind::Resistor: break;
     }
     return {part.value, false};
 }
 
-Immittance ShuntAdmittance(const Part& part, long double omega)
+Immittance ShuntAdmittance(const Part& part, long double omega, long double perOmega)
 {
     switch (part.kind) {
-    case PartKind::Inductor: return {-1.0L / (omega * part.value), true};
+    case PartKind::Inductor: return {-(perOmega * part.reciprocal), true};
     case PartKind::Capacitor: return {omega * part.value, true};
     case PartKind::Resistor: break;
     }
-    return {1.0L / part.value, false};
+    return {part.reciprocal, false};
 }
 
 Complex Times(Immittance a, Complex z)
@@ -59,7 +64,7 @@ Complex Times(Immittance a, Complex z)
 
 }  // namespace
 
-PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega)
+PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega, long double perOmega)
 {
     // The driver's voltage and current for a current of one ampere into it,
     // carried back through the ladder to the amplifier's terminals.
@@ -67,11 +72,11 @@ PortResponse Cascade(std::span<const Part> parts, Complex load, long double omeg
     Complex current = 1.0L;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         if (part->placement == Placement::Series)
-            voltage += Times(SeriesImpedance(*part, omega), current);
+            voltage += Times(SeriesImpedance(*part, omega, perOmega), current);
         else
-            current += Times(ShuntAdmittance(*part, omega), voltage);
+            current += Times(ShuntAdmittance(*part, omega, perOmega), voltage);
     }
-    const Complex perVolt = 1.0L / voltage;
+    const Complex perVolt = Reciprocal(voltage);
     return {load * perVolt, current * perVolt};
 }
 

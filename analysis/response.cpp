@@ -10,8 +10,8 @@ namespace crossover::analysis {
 namespace {
 
 using detail::Part;
+using detail::Reciprocal;
 
-constexpr long double kDegreesPerRadian = 180.0L / std::numbers::pi_v<long double>;
 constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
 
 bool Complete(const Design& design, std::span<const LadderElement> elements)
@@ -36,31 +36,35 @@ void Append(std::vector<Part>& parts, const Design& design, std::span<const Ladd
         parts.push_back(detail::PartOf(element, *design.cells[static_cast<std::size_t>(element.cell)]));
 }
 
-void Reserve(Trace& trace, std::size_t n)
+// The networks are solved in extended precision; a level or an angle only needs
+// the double-precision logarithm and arctangent, whose relative error near 1e-16
+// is far below anything they can show, at a fraction of the extended ones' cost.
+// Values outside the double range are scaled into it first.
+constexpr long double kDoubleSafe = 1e300L;
+constexpr double kLog10Of2 = 0.30102999566398119521;
+
+long double PhaseDeg(Complex z)
 {
-    trace.levelDb.reserve(n);
-    trace.phaseDeg.reserve(n);
+    long double re = z.real(), im = z.imag();
+    const long double larger = std::fabs(re) > std::fabs(im) ? std::fabs(re) : std::fabs(im);
+    if (larger > kDoubleSafe || larger < 1 / kDoubleSafe) {
+        int exponent = 0;
+        std::frexp(larger, &exponent);
+        re = std::ldexp(re, -exponent);
+        im = std::ldexp(im, -exponent);
+    }
+    return std::atan2(static_cast<double>(im), static_cast<double>(re)) * (180 / std::numbers::pi);
 }
 
-void Reserve(ImpedanceTrace& trace, std::size_t n)
+long double LevelDb(long double power)
 {
-    trace.ohms.reserve(n);
-    trace.phaseDeg.reserve(n);
+    if (power <= kDoubleSafe && power >= 1 / kDoubleSafe)
+        return 10 * std::log10(static_cast<double>(power));
+    int exponent = 0;
+    const long double fraction = std::frexp(power, &exponent);
+    return 10 * (std::log10(static_cast<double>(fraction)) + exponent * kLog10Of2);
 }
 
-long double PhaseDeg(Complex z) { return std::atan2(z.imag(), z.real()) * kDegreesPerRadian; }
-
-void Add(Trace& trace, Complex gain)
-{
-    trace.levelDb.push_back(10.0L * std::log10(std::norm(gain)));
-    trace.phaseDeg.push_back(PhaseDeg(gain));
-}
-
-void Add(ImpedanceTrace& trace, Complex impedance)
-{
-    trace.ohms.push_back(std::sqrt(std::norm(impedance)));
-    trace.phaseDeg.push_back(PhaseDeg(impedance));
-}
 
 struct Section {
     std::vector<Part> parts;
@@ -83,38 +87,72 @@ PageResponse AnalysePage(const Design& design, SlopePage page, std::span<const l
         sections.push_back(std::move(section));
         const bool inverted = inversion[static_cast<std::size_t>(ladder.driver)];
         result.sections.push_back({ladder.section, ladder.driver, inverted, padded, {}, {}});
-        Reserve(result.sections.back().gain, frequencies.size());
-        Reserve(result.sections.back().input, frequencies.size());
+        result.sections.back().gain.values.reserve(frequencies.size());
+        result.sections.back().input.values.reserve(frequencies.size());
     }
-    Reserve(result.sum, frequencies.size());
-    Reserve(result.load, frequencies.size());
+    result.sum.values.reserve(frequencies.size());
+    result.load.values.reserve(frequencies.size());
+    long double lowest = 0;
 
-    for (const long double f : frequencies) {
-        const long double omega = kTwoPi * f;
+    for (std::size_t k = 0; k < frequencies.size(); ++k) {
+        const long double omega = kTwoPi * frequencies[k];
+        const long double perOmega = 1.0L / omega;
         Complex sum = 0.0L;
         Complex admittance = 0.0L;
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const Termination& termination = design.termination[static_cast<std::size_t>(sections[i].driver)];
-            const detail::PortResponse port = detail::Cascade(sections[i].parts, termination(omega), omega);
+            const detail::PortResponse port =
+                detail::Cascade(sections[i].parts, termination(omega), omega, perOmega);
             SectionResponse& out = result.sections[i];
             sum += out.inverted ? -port.gain : port.gain;
             admittance += port.inputAdmittance;
-            Add(out.gain, port.gain);
-            Add(out.input, 1.0L / port.inputAdmittance);
+            out.gain.values.emplace_back(port.gain);
+            out.input.values.emplace_back(Reciprocal(port.inputAdmittance));
         }
-        Add(result.sum, sum);
-        const Complex load = 1.0L / admittance;
-        Add(result.load, load);
-        const long double ohms = result.load.ohms.back();
-        if (result.load.ohms.size() == 1 || ohms < result.minimumLoadOhms) {
-            result.minimumLoadOhms = ohms;
-            result.minimumLoadHz = f;
+        result.sum.values.emplace_back(sum);
+        const Complex load = Reciprocal(admittance);
+        result.load.values.emplace_back(load);
+        const long double power = std::norm(load);
+        if (k == 0 || power < lowest) {
+            lowest = power;
+            result.minimumLoadHz = frequencies[k];
         }
     }
+    result.minimumLoadOhms = std::sqrt(lowest);
     return result;
 }
 
 }  // namespace
+
+std::vector<long double> Trace::LevelsDb() const
+{
+    const AnalysisFloatingPoint scope;
+    std::vector<long double> out;
+    out.reserve(values.size());
+    for (const Complex z : values)
+        out.push_back(LevelDb(std::norm(z)));
+    return out;
+}
+
+std::vector<long double> Trace::PhasesDeg() const
+{
+    const AnalysisFloatingPoint scope;
+    std::vector<long double> out;
+    out.reserve(values.size());
+    for (const Complex z : values)
+        out.push_back(PhaseDeg(z));
+    return out;
+}
+
+std::vector<long double> Trace::Magnitudes() const
+{
+    const AnalysisFloatingPoint scope;
+    std::vector<long double> out;
+    out.reserve(values.size());
+    for (const Complex z : values)
+        out.push_back(std::sqrt(std::norm(z)));
+    return out;
+}
 
 Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
                        const std::array<long double, 3>& impedance)

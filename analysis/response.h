@@ -39,14 +39,15 @@ Inversion DefaultInversion(SlopePage page, bool threeWay);
 std::size_t LogGridSize(long double from, long double to, int pointsPerDecade);
 std::vector<long double> LogGrid(long double from, long double to, int pointsPerDecade);
 
+// A complex quantity at each frequency of the grid: a voltage gain or an
+// impedance in ohms. Level, phase and magnitude are read from it on demand, so
+// the analysis itself stays a matter of complex arithmetic.
 struct Trace {
-    std::vector<long double> levelDb;
-    std::vector<long double> phaseDeg;
-};
+    std::vector<Complex> values;
 
-struct ImpedanceTrace {
-    std::vector<long double> ohms;
-    std::vector<long double> phaseDeg;
+    std::vector<long double> LevelsDb() const;    // 20 log10 |value|
+    std::vector<long double> PhasesDeg() const;   // (-180, 180]
+    std::vector<long double> Magnitudes() const;  // |value|
 };
 
 struct SectionResponse {
@@ -55,14 +56,14 @@ struct SectionResponse {
     bool inverted;
     bool padded;           // the tweeter pad sits between the section and its driver
     Trace gain;            // voltage at the driver over the amplifier's voltage
-    ImpedanceTrace input;  // what the section shows the amplifier
+    Trace input;  // the impedance the section shows the amplifier
 };
 
 struct PageResponse {
     SlopePage page;
     std::vector<SectionResponse> sections;
     Trace sum;            // the drivers' outputs added, ideal and coincident
-    ImpedanceTrace load;  // the sections in parallel
+    Trace load;           // the sections in parallel
     long double minimumLoadOhms;
     long double minimumLoadHz;
 };

@@ -263,12 +263,12 @@ std::string DrawRow(const ResponseReport& report, std::size_t index, double top,
     const auto drawPage = [&](const PageResponse& p, const std::string& dash) {
         std::string curves = "<g clip-path=\"url(#" + id + "l)\">\n";
         for (const SectionResponse& section : p.sections)
-            curves += Curve(axis, level, f, section.gain.levelDb, levelY,
+            curves += Curve(axis, level, f, section.gain.LevelsDb(), levelY,
                             std::string("stroke=\"") + Colour(section.driver) + "\" stroke-width=\"1.7\"" + dash);
-        curves += Curve(axis, level, f, p.sum.levelDb, levelY,
+        curves += Curve(axis, level, f, p.sum.LevelsDb(), levelY,
                         std::string("stroke=\"") + kSumColour + "\" stroke-width=\"2.2\"" + dash);
         curves += "</g>\n<g clip-path=\"url(#" + id + "z)\">\n";
-        curves += Curve(axis, load, f, p.load.ohms, ohmY,
+        curves += Curve(axis, load, f, p.load.Magnitudes(), ohmY,
                         std::string("stroke=\"") + kLoadColour + "\" stroke-width=\"1.9\"" + dash);
         return curves + "</g>\n";
     };
@@ -333,7 +333,7 @@ std::string ResponseSvg(const ResponseReport& report)
     for (const Response* response : {&report.exact, report.asBuilt ? &*report.asBuilt : nullptr})
         if (response)
             for (const PageResponse& page : response->pages)
-                for (const long double z : page.load.ohms)
+                for (const long double z : page.load.Magnitudes())
                     if (z == z)
                         largest = std::max(largest, z);
     const double shown = static_cast<double>(std::min(largest, 3 * nominal));

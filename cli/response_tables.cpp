@@ -14,7 +14,7 @@ using crossover::analysis::SectionResponse;
 
 struct Column {
     std::string name;
-    const std::vector<long double>* values;
+    std::vector<long double> values;
 };
 
 void AddColumns(std::vector<Column>& columns, const Response& response, const std::string& prefix)
@@ -23,15 +23,15 @@ void AddColumns(std::vector<Column>& columns, const Response& response, const st
         const std::string id = prefix + std::string(PageId(page.page)) + "-";
         for (const SectionResponse& section : page.sections) {
             const std::string sid = id + std::string(SectionId(section.section)) + "-";
-            columns.push_back({sid + "level-dB", &section.gain.levelDb});
-            columns.push_back({sid + "phase-deg", &section.gain.phaseDeg});
-            columns.push_back({sid + "impedance-ohm", &section.input.ohms});
-            columns.push_back({sid + "impedance-phase-deg", &section.input.phaseDeg});
+            columns.push_back({sid + "level-dB", section.gain.LevelsDb()});
+            columns.push_back({sid + "phase-deg", section.gain.PhasesDeg()});
+            columns.push_back({sid + "impedance-ohm", section.input.Magnitudes()});
+            columns.push_back({sid + "impedance-phase-deg", section.input.PhasesDeg()});
         }
-        columns.push_back({id + "SUM-level-dB", &page.sum.levelDb});
-        columns.push_back({id + "SUM-phase-deg", &page.sum.phaseDeg});
-        columns.push_back({id + "LOAD-ohm", &page.load.ohms});
-        columns.push_back({id + "LOAD-phase-deg", &page.load.phaseDeg});
+        columns.push_back({id + "SUM-level-dB", page.sum.LevelsDb()});
+        columns.push_back({id + "SUM-phase-deg", page.sum.PhasesDeg()});
+        columns.push_back({id + "LOAD-ohm", page.load.Magnitudes()});
+        columns.push_back({id + "LOAD-phase-deg", page.load.PhasesDeg()});
     }
 }
 
@@ -69,15 +69,15 @@ std::string JsonPages(const Response& response)
                    + ", \"driver\": " + Quoted(std::string(DriverId(section.driver)))
                    + ", \"polarity\": " + (section.inverted ? "\"inverted\"" : "\"normal\"")
                    + ", \"pad\": " + (section.padded ? "true" : "false")
-                   + ",\n       \"level_db\": " + JsonArray(section.gain.levelDb)
-                   + ",\n       \"phase_deg\": " + JsonArray(section.gain.phaseDeg)
-                   + ",\n       \"impedance_ohm\": " + JsonArray(section.input.ohms)
-                   + ",\n       \"impedance_phase_deg\": " + JsonArray(section.input.phaseDeg) + "}";
+                   + ",\n       \"level_db\": " + JsonArray(section.gain.LevelsDb())
+                   + ",\n       \"phase_deg\": " + JsonArray(section.gain.PhasesDeg())
+                   + ",\n       \"impedance_ohm\": " + JsonArray(section.input.Magnitudes())
+                   + ",\n       \"impedance_phase_deg\": " + JsonArray(section.input.PhasesDeg()) + "}";
         }
-        out += "],\n     \"sum\": {\"level_db\": " + JsonArray(page.sum.levelDb)
-               + ", \"phase_deg\": " + JsonArray(page.sum.phaseDeg) + "}";
-        out += ",\n     \"load\": {\"impedance_ohm\": " + JsonArray(page.load.ohms)
-               + ", \"phase_deg\": " + JsonArray(page.load.phaseDeg)
+        out += "],\n     \"sum\": {\"level_db\": " + JsonArray(page.sum.LevelsDb())
+               + ", \"phase_deg\": " + JsonArray(page.sum.PhasesDeg()) + "}";
+        out += ",\n     \"load\": {\"impedance_ohm\": " + JsonArray(page.load.Magnitudes())
+               + ", \"phase_deg\": " + JsonArray(page.load.PhasesDeg())
                + ", \"minimum_ohm\": " + JsonNumber(page.minimumLoadOhms)
                + ", \"minimum_frequency_hz\": " + JsonNumber(page.minimumLoadHz) + "}}";
     }
@@ -89,7 +89,7 @@ std::string JsonPages(const Response& response)
 std::string ResponseCsv(const ResponseReport& report, char decimalSeparator)
 {
     const char field = decimalSeparator == ',' ? ';' : ',';
-    std::vector<Column> columns{{"frequency-Hz", &report.exact.frequencies}};
+    std::vector<Column> columns{{"frequency-Hz", report.exact.frequencies}};
     AddColumns(columns, report.exact, "");
     if (report.asBuilt)
         AddColumns(columns, *report.asBuilt, report.seriesName + "-");
@@ -99,7 +99,7 @@ std::string ResponseCsv(const ResponseReport& report, char decimalSeparator)
     out += "\r\n";
     for (std::size_t row = 0; row < report.exact.frequencies.size(); ++row) {
         for (std::size_t c = 0; c < columns.size(); ++c)
-            out += (c == 0 ? "" : std::string(1, field)) + CsvNumber((*columns[c].values)[row], decimalSeparator);
+            out += (c == 0 ? "" : std::string(1, field)) + CsvNumber(columns[c].values[row], decimalSeparator);
         out += "\r\n";
     }
     return out;

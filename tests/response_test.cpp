@@ -61,14 +61,14 @@ TEST(Response, FirstOrderTwoWayWithEqualDriversIsFlatAndAConstantResistance)
 {
     const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
     const PageResponse at = Page(AnalyseResponse(design, std::vector<long double>{3000.0L}), SlopePage::Slope6dB);
-    EXPECT_NEAR(Section(at, FilterSection::LowPass).gain.levelDb[0], kHalfPowerDb, 1e-12L);
-    EXPECT_NEAR(Section(at, FilterSection::HighPass).gain.levelDb[0], kHalfPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(at, FilterSection::LowPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(at, FilterSection::HighPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
 
     const PageResponse page = Page(AnalyseResponse(design, kDefaultGrid), SlopePage::Slope6dB);
-    EXPECT_LT(LargestMagnitude(page.sum.levelDb), 1e-12L);
+    EXPECT_LT(LargestMagnitude(page.sum.LevelsDb()), 1e-12L);
     for (std::size_t i = 0; i < kDefaultGrid.size(); ++i) {
-        EXPECT_NEAR(page.load.ohms[i], 8.0L, 1e-12L) << kDefaultGrid[i];
-        EXPECT_NEAR(page.load.phaseDeg[i], 0.0L, 1e-10L) << kDefaultGrid[i];
+        EXPECT_NEAR(page.load.Magnitudes()[i], 8.0L, 1e-12L) << kDefaultGrid[i];
+        EXPECT_NEAR(page.load.PhasesDeg()[i], 0.0L, 1e-10L) << kDefaultGrid[i];
     }
     EXPECT_NEAR(page.minimumLoadOhms, 8.0L, 1e-12L);
 }
@@ -78,25 +78,25 @@ TEST(Response, SecondOrderSumsToAnAllPassWithTheTweeterInvertedAndToANotchWithou
     const Design design = DesignOf(TwoWayRequest("8", "6", "2500"));
     const std::vector<long double> at{2500.0L};
     const PageResponse byDefault = Page(AnalyseResponse(design, at), SlopePage::Slope12dB);
-    EXPECT_NEAR(Section(byDefault, FilterSection::LowPass).gain.levelDb[0], kQuarterPowerDb, 1e-12L);
-    EXPECT_NEAR(Section(byDefault, FilterSection::HighPass).gain.levelDb[0], kQuarterPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(byDefault, FilterSection::LowPass).gain.LevelsDb()[0], kQuarterPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(byDefault, FilterSection::HighPass).gain.LevelsDb()[0], kQuarterPowerDb, 1e-12L);
     EXPECT_TRUE(Section(byDefault, FilterSection::HighPass).inverted);
     EXPECT_FALSE(Section(byDefault, FilterSection::LowPass).inverted);
 
-    EXPECT_LT(LargestMagnitude(Page(AnalyseResponse(design, kDefaultGrid), SlopePage::Slope12dB).sum.levelDb), 1e-12L);
+    EXPECT_LT(LargestMagnitude(Page(AnalyseResponse(design, kDefaultGrid), SlopePage::Slope12dB).sum.LevelsDb()), 1e-12L);
     const PageResponse inPhase = Page(AnalyseResponse(design, at, Inversion{}), SlopePage::Slope12dB);
-    EXPECT_LT(inPhase.sum.levelDb[0], -100.0L);
+    EXPECT_LT(inPhase.sum.LevelsDb()[0], -100.0L);
 }
 
 TEST(Response, ThirdOrderButterworthSumIsFlatWithEitherPolarity)
 {
     const Design design = DesignOf(TwoWayRequest("8", "6", "2500"));
     const PageResponse at = Page(AnalyseResponse(design, std::vector<long double>{2500.0L}), SlopePage::Slope18dB);
-    EXPECT_NEAR(Section(at, FilterSection::LowPass).gain.levelDb[0], kHalfPowerDb, 1e-12L);
-    EXPECT_NEAR(Section(at, FilterSection::HighPass).gain.levelDb[0], kHalfPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(at, FilterSection::LowPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
+    EXPECT_NEAR(Section(at, FilterSection::HighPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
     for (const Inversion inversion : {Inversion{}, Inversion{false, false, true}}) {
         const PageResponse page = Page(AnalyseResponse(design, kDefaultGrid, inversion), SlopePage::Slope18dB);
-        EXPECT_LT(LargestMagnitude(page.sum.levelDb), 1e-12L);
+        EXPECT_LT(LargestMagnitude(page.sum.LevelsDb()), 1e-12L);
     }
 }
 
@@ -130,14 +130,14 @@ TEST(Response, PadLowersTheTweeterByItsAttenuationAndKeepsTheHighPassLoad)
         EXPECT_FALSE(without.padded);
         EXPECT_TRUE(with.padded);
         for (std::size_t i = 0; i < grid.size(); ++i) {
-            EXPECT_NEAR(with.gain.levelDb[i] - without.gain.levelDb[i], -6.0L, 1e-12L) << grid[i];
-            EXPECT_NEAR(with.gain.phaseDeg[i], without.gain.phaseDeg[i], 1e-10L) << grid[i];
-            EXPECT_NEAR(with.input.ohms[i] / without.input.ohms[i], 1.0L, 1e-15L) << grid[i];
-            EXPECT_NEAR(with.input.phaseDeg[i], without.input.phaseDeg[i], 1e-10L) << grid[i];
+            EXPECT_NEAR(with.gain.LevelsDb()[i] - without.gain.LevelsDb()[i], -6.0L, 1e-12L) << grid[i];
+            EXPECT_NEAR(with.gain.PhasesDeg()[i], without.gain.PhasesDeg()[i], 1e-10L) << grid[i];
+            EXPECT_NEAR(with.input.Magnitudes()[i] / without.input.Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
+            EXPECT_NEAR(with.input.PhasesDeg()[i], without.input.PhasesDeg()[i], 1e-10L) << grid[i];
         }
     }
     // Far above the crossover the third-order high-pass passes everything: only the pad is left.
-    EXPECT_NEAR(Section(Page(padded, SlopePage::Slope18dB), FilterSection::HighPass).gain.levelDb.back(), -6.0L, 1e-9L);
+    EXPECT_NEAR(Section(Page(padded, SlopePage::Slope18dB), FilterSection::HighPass).gain.LevelsDb().back(), -6.0L, 1e-9L);
 }
 
 TEST(Response, FarFromTheCrossoverEachOrderFallsBySixDecibelsPerOctaveAndOrder)
@@ -149,7 +149,7 @@ TEST(Response, FarFromTheCrossoverEachOrderFallsBySixDecibelsPerOctaveAndOrder)
     for (const PageResponse& page : response.pages) {
         const long double perOctave = 6.0206L * (static_cast<int>(page.page) + 1);
         for (const SectionResponse& section : page.sections) {
-            const auto& level = section.gain.levelDb;
+            const auto& level = section.gain.LevelsDb();
             if (section.section != FilterSection::LowPass) {
                 EXPECT_NEAR(level[1] - level[0], perOctave, 0.01L) << PageCaption(page.page);
             }
@@ -261,12 +261,12 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
             const NodalSolution nodal = SolveNodal(c.branches, c.nodes, design, frequencies[i]);
             for (const SectionResponse& section : page.sections) {
                 const std::complex<long double> v = nodal.voltage[c.driverNode[static_cast<int>(section.driver)]];
-                EXPECT_NEAR(section.gain.levelDb[i], 20 * std::log10(std::abs(v)), 1e-9L) << frequencies[i];
-                EXPECT_NEAR(section.gain.phaseDeg[i], std::arg(v) * 180 / std::numbers::pi_v<long double>, 1e-9L);
+                EXPECT_NEAR(section.gain.LevelsDb()[i], 20 * std::log10(std::abs(v)), 1e-9L) << frequencies[i];
+                EXPECT_NEAR(section.gain.PhasesDeg()[i], std::arg(v) * 180 / std::numbers::pi_v<long double>, 1e-9L);
             }
             const std::complex<long double> load = 1.0L / nodal.sourceCurrent;
-            EXPECT_NEAR(page.load.ohms[i] / std::abs(load), 1.0L, 1e-12L) << frequencies[i];
-            EXPECT_NEAR(page.load.phaseDeg[i], std::arg(load) * 180 / std::numbers::pi_v<long double>, 1e-9L);
+            EXPECT_NEAR(page.load.Magnitudes()[i] / std::abs(load), 1.0L, 1e-12L) << frequencies[i];
+            EXPECT_NEAR(page.load.PhasesDeg()[i], std::arg(load) * 180 / std::numbers::pi_v<long double>, 1e-9L);
         }
     }
 }
@@ -292,10 +292,10 @@ TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
     EXPECT_EQ(afterMxcsr & 0x3Fu, 0u);
     ASSERT_EQ(other.pages.size(), reference.pages.size());
     for (std::size_t p = 0; p < reference.pages.size(); ++p) {
-        EXPECT_EQ(other.pages[p].load.ohms, reference.pages[p].load.ohms);
-        EXPECT_EQ(other.pages[p].sum.levelDb, reference.pages[p].sum.levelDb);
+        EXPECT_EQ(other.pages[p].load.Magnitudes(), reference.pages[p].load.Magnitudes());
+        EXPECT_EQ(other.pages[p].sum.LevelsDb(), reference.pages[p].sum.LevelsDb());
         for (std::size_t s = 0; s < reference.pages[p].sections.size(); ++s)
-            EXPECT_EQ(other.pages[p].sections[s].gain.phaseDeg, reference.pages[p].sections[s].gain.phaseDeg);
+            EXPECT_EQ(other.pages[p].sections[s].gain.PhasesDeg(), reference.pages[p].sections[s].gain.PhasesDeg());
     }
 }
 
