@@ -34,6 +34,8 @@ const char* Colour(Driver driver)
 }
 const char* const kSumColour = "#111111";
 const char* const kLoadColour = "#7b3294";
+// A white outline under a label keeps it readable where it crosses a curve or a grid line.
+const char* const kHalo = "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"";
 
 struct Box {
     double left, top, right, bottom;
@@ -255,7 +257,7 @@ std::string DrawRow(const ResponseReport& report, std::size_t index, double top,
             out += Line(x, box.top, x, box.bottom, "stroke=\"#666\" stroke-width=\"1\" stroke-dasharray=\"4 3\"");
         }
         const double x = axis.X(level, fc);
-        out += Text(x + 4, level.top + 12, name + " = " + HertzText(fc), "font-size=\"10\" fill=\"#444\"");
+        out += Text(x + 4, level.top + 12, name + " = " + HertzText(fc), std::string("font-size=\"10\" fill=\"#444\" ") + kHalo);
     }
 
     const auto levelY = [&](long double db) { return LevelY(level, db); };
@@ -281,7 +283,7 @@ std::string DrawRow(const ResponseReport& report, std::size_t index, double top,
     out += "<circle cx=\"" + Fixed(mx) + "\" cy=\"" + Fixed(my) + "\" r=\"3.2\" fill=\"" + kLoadColour + "\"/>\n";
     out += Text(load.right - 4, load.bottom - 6,
                 "min. " + Short(page.minimumLoadOhms) + " Ω pri " + HertzText(page.minimumLoadHz),
-                "text-anchor=\"end\" font-size=\"10\" fill=\"#333\"");
+                std::string("text-anchor=\"end\" font-size=\"10\" fill=\"#333\" ") + kHalo);
 
     for (const Box& box : {level, load})
         out += "<rect x=\"" + Fixed(box.left) + "\" y=\"" + Fixed(box.top) + "\" width=\"" + Fixed(box.right - box.left)
