@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "floating_point.h"
 #include "powers_of_ten.h"
@@ -55,13 +56,26 @@ const SeriesInfo& InfoOf(ESeries series) { return kSeries[static_cast<std::size_
 // first member to ten times it.
 int DecadeStart(std::span<const short> members) { return members.front(); }
 
-// The geometric mean of member i and the next one (the next decade's first
-// after the last), rounded to extended. Written out once per call: a square root
-// per neighbour of a binary search is cheaper than holding a table per series.
-long double Boundary(std::span<const short> members, std::size_t i)
+// The geometric means of each member and the next one (the next decade's first
+// after the last), in units of the decade's first member and rounded to extended:
+// a value at or above a boundary goes up. Made on first use, inside the caller's
+// floating-point scope, so they are the same whatever the caller's setting.
+const std::vector<long double>& Boundaries(ESeries series)
 {
-    const long double next = i + 1 < members.size() ? members[i + 1] : 10 * DecadeStart(members);
-    return std::sqrt(static_cast<long double>(members[i]) * next);
+    static const auto tables = [] {
+        std::array<std::vector<long double>, std::size(kSeries)> made;
+        for (const SeriesInfo& info : kSeries) {
+            const std::span<const short> members = info.members;
+            const int start = DecadeStart(members);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const long double next = i + 1 < members.size() ? members[i + 1] : 10 * start;
+                made[static_cast<std::size_t>(info.series)].push_back(
+                    std::sqrt(static_cast<long double>(members[i]) * next) / start);
+            }
+        }
+        return made;
+    }();
+    return tables[static_cast<std::size_t>(series)];
 }
 
 // The text of digits × 10^exponent, exactly, without trailing zeros after the separator.
@@ -100,14 +114,9 @@ StandardValue Nearest(long double x, ESeries series)
     }
 
     // The number of boundaries at or below m is the index of the nearest member.
-    std::size_t low = 0, high = members.size();
-    while (low < high) {
-        const std::size_t mid = (low + high) / 2;
-        if (Boundary(members, mid) / start <= m)
-            low = mid + 1;
-        else
-            high = mid;
-    }
+    const std::vector<long double>& boundaries = Boundaries(series);
+    const std::size_t low =
+        static_cast<std::size_t>(std::upper_bound(boundaries.begin(), boundaries.end(), m) - boundaries.begin());
     const long long member = low < members.size() ? members[low] : 10LL * start;
     const int exponent = decade - (digits - 1);
     const long double value = ScaleByPowerOfTen(static_cast<long double>(member), exponent);
