@@ -60,7 +60,9 @@ private:
                 return;
             }
             const AttenuationPad pad = ComputeAttenuationPad(Zt_, A);
+            sheet_.SetValue(ResultCell::PAD_R1, pad.R1.Value());
             sheet_.SetCell(ResultCell::PAD_R1, NumberToText(pad.R1.Value()));
+            sheet_.SetValue(ResultCell::PAD_R2, pad.R2.Value());
             sheet_.SetCell(ResultCell::PAD_R2, NumberToText(pad.R2.Value()));
         }
         if (request_.Band == BandChoice::TwoWay)

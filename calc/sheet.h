@@ -49,6 +49,9 @@ class ResultSheet {
 public:
     virtual ~ResultSheet() = default;
     virtual void SetCell(ResultCell cell, const std::string& text) = 0;
+    // The extended value behind a number cell's text, given just before its
+    // SetCell, for readers that go on computing with it.
+    virtual void SetValue(ResultCell /*cell*/, long double /*value*/) {}
 };
 
 // A sheet that simply holds the texts, for front ends without windows.

@@ -1,10 +1,11 @@
 // crossover-calc: the crossover calculation for scripts, on the same core as the
-// desktop program.
+// desktop program, with what the computed networks do.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
 #include "crossover_version.h"
 #include "errors.h"
 #include "extended.h"
@@ -12,12 +13,25 @@
 #include "options.h"
 #include "procedure.h"
 #include "report.h"
+#include "response_report.h"
+#include "standard_values.h"
 
 namespace {
 
-enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64 };
+// 73 is sysexits' EX_CANTCREAT.
+enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64, kCannotCreate = 73 };
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+std::string ResponseContent(const CliOptions& options, const ResponseReport& report)
+{
+    switch (options.response.format) {
+    case ResponseFormat::Svg: return ResponseSvg(report);
+    case ResponseFormat::Csv: return ResponseCsv(report, crossover::DecimalSeparator());
+    case ResponseFormat::Json: return ResponseJson(report);
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -27,6 +41,11 @@ int main(int argc, char** argv)
     CliOptions options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (!options.help && !options.version) {
+            crossover::SetDecimalSeparator(options.separator ? *options.separator
+                                                             : crossover::UserLocaleDecimalSeparator());
+            ReadGrid(options.response);
+        }
     } catch (const UsageError& error) {
         Print(stderr, "crossover-calc: " + error.message + "\n" + kUsage);
         return kUsageError;
@@ -39,8 +58,6 @@ int main(int argc, char** argv)
         Print(stdout, "crossover-calc " CROSSOVER_VERSION "\n");
         return kShown;
     }
-    crossover::SetDecimalSeparator(options.separator ? *options.separator
-                                                     : crossover::UserLocaleDecimalSeparator());
 
     CalculationLog log;
     try {
@@ -48,11 +65,14 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         log.error = crossover::ErrorBoxText(error.what());
     }
+    std::optional<StandardParts> standard;
+    if (options.series)
+        standard = StandardParts{*options.series, crossover::analysis::StandardValues(log.values, *options.series)};
 
     if (options.json) {
-        Print(stdout, Json(log));
+        Print(stdout, Json(log, standard));
     } else {
-        Print(stdout, Listing(log));
+        Print(stdout, Listing(log, standard));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)
@@ -60,5 +80,16 @@ int main(int argc, char** argv)
     }
     if (log.error)
         return kError;
-    return log.shown ? kShown : kNotice;
+    if (!log.shown)
+        return kNotice;
+
+    if (options.response.path) {
+        const std::string& path = *options.response.path;
+        const ResponseReport report = AnalyseCalculation(options, log, standard);
+        if (const auto reason = WriteFileAtomically(path, ResponseContent(options, report))) {
+            Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
+            return kCannotCreate;
+        }
+    }
+    return kShown;
 }

@@ -5,6 +5,23 @@
 #include <vector>
 
 #include "procedure.h"
+#include "response.h"
+#include "standard_values.h"
+
+enum class ResponseFormat { Svg, Csv, Json };
+
+// What --response asks for. The grid's numbers are read like the entry fields,
+// with the decimal separator, so they are read once that is known.
+struct ResponseOptions {
+    std::optional<std::string> path;
+    ResponseFormat format = ResponseFormat::Svg;
+    std::string fromText = "10";
+    std::string toText = "40000";
+    long double from = 10;
+    long double to = 40000;
+    int pointsPerDecade = 96;
+    std::optional<crossover::analysis::Inversion> inversion;  // absent: each page's default
+};
 
 struct CliOptions {
     crossover::CalculationRequest request;
@@ -12,6 +29,8 @@ struct CliOptions {
     bool json = false;
     bool help = false;
     bool version = false;
+    ResponseOptions response;
+    std::optional<crossover::analysis::ESeries> series;
 };
 
 // A bad command line: an unknown option, a missing or malformed value.
@@ -20,5 +39,11 @@ struct UsageError {
 };
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// Reads --from and --to with the decimal separator now in force and checks the grid.
+void ReadGrid(ResponseOptions& response);
+
+// More would only fill memory: a million points is already finer than any plot or table.
+inline constexpr std::size_t kMaximumGridPoints = 1000000;
 
 extern const char* const kUsage;

@@ -1,6 +1,9 @@
 #include "report.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "separator.h"
 
 namespace {
 
@@ -16,6 +19,10 @@ const std::string* LastWrite(const CalculationLog& log, crossover::ResultCell ce
             text = &value;
     return text;
 }
+
+std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
+
+}  // namespace
 
 std::string Quoted(const std::string& text)
 {
@@ -39,11 +46,27 @@ std::string Quoted(const std::string& text)
     return out + "\"";
 }
 
-std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
+std::string JsonNumber(long double x)
+{
+    // JSON has no infinities or NaNs.
+    if (!std::isfinite(x))
+        return "null";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10Lg", x);
+    return text;
+}
 
-}  // namespace
+std::string PercentText(long double percent, char separator)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.2Lf", percent);
+    std::string out = text;
+    if (const auto point = out.find('.'); point != std::string::npos)
+        out[point] = separator;
+    return out;
+}
 
-std::string Listing(const CalculationLog& log)
+std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard)
 {
     std::string out;
     const CellInfo* previous = nullptr;
@@ -60,13 +83,19 @@ std::string Listing(const CalculationLog& log)
         // A placeholder is no quantity, so it gets no unit.
         if (*text != crossover::kTwoWayPlaceholder)
             out += " " + std::string(info.unit);
+        if (standard) {
+            if (const auto& part = standard->values[static_cast<std::size_t>(info.cell)])
+                out += "   " + std::string(crossover::analysis::SeriesName(standard->series)) + ": " + part->text + " "
+                       + std::string(info.unit) + " ("
+                       + PercentText(part->deviationPercent, crossover::DecimalSeparator()) + " %)";
+        }
         out += "\n";
         previous = &info;
     }
     return out;
 }
 
-std::string Json(const CalculationLog& log)
+std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -75,6 +104,21 @@ std::string Json(const CalculationLog& log)
                + "]";
     }
     out += "], \"notice\": " + QuotedOrNull(log.notice) + ", \"error\": " + QuotedOrNull(log.error)
-           + ", \"shown\": " + (log.shown ? "true" : "false") + "}\n";
-    return out;
+           + ", \"shown\": " + (log.shown ? "true" : "false");
+    if (standard) {
+        out += ", \"standard\": {\"series\": " + Quoted(std::string(crossover::analysis::SeriesName(standard->series)))
+               + ", \"cells\": [";
+        bool first = true;
+        for (const CellInfo& info : CellTable()) {
+            const auto& part = standard->values[static_cast<std::size_t>(info.cell)];
+            if (!part)
+                continue;
+            out += first ? "" : ", ";
+            first = false;
+            out += "{\"id\": " + Quoted(std::string(info.id)) + ", \"text\": " + Quoted(part->text)
+                   + ", \"deviation\": " + JsonNumber(part->deviationPercent) + "}";
+        }
+        out += "]}";
+    }
+    return out + "}\n";
 }

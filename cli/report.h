@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,21 +8,42 @@
 
 #include "procedure.h"
 #include "sheet.h"
+#include "standard_values.h"
 
 // Everything one calculation did that the command line reports.
 class CalculationLog : public crossover::ResultSheet, public crossover::CalculationHost {
 public:
+    void SetValue(crossover::ResultCell cell, long double value) override
+    {
+        values[static_cast<std::size_t>(cell)] = value;
+    }
     void SetCell(crossover::ResultCell cell, const std::string& text) override { writes.emplace_back(cell, text); }
     void ShowNotice(const std::string& text) override { notice = text; }
     void ShowResults() override { shown = true; }
 
     std::vector<std::pair<crossover::ResultCell, std::string>> writes;
+    // The extended value behind each number cell written, for the analysis.
+    std::array<std::optional<long double>, crossover::kCellCount> values;
     std::optional<std::string> notice;
     std::optional<std::string> error;  // as the error box shows it
     bool shown = false;
 };
 
-// The written cells grouped by page and section, with captions, labels and units.
-std::string Listing(const CalculationLog& log);
+// The nearest standard values of the written number cells, and their series.
+struct StandardParts {
+    crossover::analysis::ESeries series;
+    std::array<std::optional<crossover::analysis::StandardValue>, crossover::kCellCount> values;
+};
 
-std::string Json(const CalculationLog& log);
+// The written cells grouped by page and section, with captions, labels and units,
+// each number cell followed by its standard value when there are standard parts.
+std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt);
+
+std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt);
+
+// A number for JSON: ten significant digits with a full stop, null when not finite.
+std::string JsonNumber(long double x);
+std::string Quoted(const std::string& text);
+
+// A deviation in percent with two decimals and a sign, e.g. "-8.11", with the given separator.
+std::string PercentText(long double percent, char separator);

@@ -1,8 +1,16 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,9 +23,8 @@ struct Outcome {
     std::string output;  // standard output, then standard error
 };
 
-Outcome RunCli(const std::string& arguments)
+Outcome RunCommand(const std::string& command)
 {
-    const std::string command = std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buffer;
@@ -26,6 +33,32 @@ Outcome RunCli(const std::string& arguments)
     const int status = pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+
+Outcome RunCli(const std::string& arguments) { return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1"); }
+
+// A fresh empty folder for the files one test writes.
+class ResponseFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "crossover-calc-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path folder_;
+};
 
 const char* const kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator .";
 
@@ -103,4 +136,142 @@ TEST(CommandLine, VersionIsTheProjectsAndNothingIsCalculated)
         EXPECT_EQ(outcome.status, 0) << arguments;
         EXPECT_EQ(outcome.output, "crossover-calc " CROSSOVER_VERSION "\n") << arguments;
     }
+}
+
+TEST(CommandLine, SeriesAddsStandardValuesToTheListingAndTheJson)
+{
+    const Outcome listing = RunCli("--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator , --series E12");
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_NE(listing.output.find("    L1 = 0,424413181578388 mH   E12: 0,39 mH (-8,11 %)\n"), std::string::npos)
+        << listing.output;
+    EXPECT_NE(listing.output.find("    C6 = 17,6838825657661 uF   E12: 18 uF (+1,79 %)\n"), std::string::npos);
+
+    const Outcome json = RunCli(std::string(kTwoWay) + " --series e12 --json");
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.output.find("\"shown\": true, \"standard\": {\"series\": \"E12\", \"cells\": [{\"id\": \"6dB-LP-L1\", "
+                               "\"text\": \"0.39\", \"deviation\": -8.108414882}, {\"id\": \"6dB-HP-C2\", \"text\": "
+                               "\"8.2\", \"deviation\": -7.260184866}, "),
+              std::string::npos)
+        << json.output;
+}
+
+// The three formats, each read back by a reader that knows nothing of this program.
+TEST_F(ResponseFiles, SvgRendersCsvAndJsonParse)
+{
+    const std::string threeWay =
+        "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --attenuation 3 --series E24 ";
+    const std::string svg = Path("response.svg"), png = Path("response.png");
+    ASSERT_EQ(RunCli(threeWay + "--response " + svg).status, 0);
+    const Outcome render = RunCommand("rsvg-convert -o " + png + " " + svg + " 2>&1");
+    EXPECT_EQ(render.status, 0) << render.output;
+    EXPECT_GT(std::filesystem::file_size(png), 10000u);
+    EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
+
+    for (const char separator : {',', '.'}) {
+        const std::string csv = Path(std::string("response") + (separator == ',' ? "-comma" : "-point") + ".csv");
+        ASSERT_EQ(RunCli(threeWay + "--decimal-separator " + separator + " --from 20 --to 20000 --points-per-decade 10 "
+                         "--response " + csv).status, 0);
+        // 3 decades at 10 per decade, both ends; 1 + 3 pages × 3 sections × 4 + 3 × 4 sum and load, twice.
+        const Outcome read = RunCommand("python3 -c 'import csv, sys\n"
+                                 "rows = list(csv.reader(open(sys.argv[1], newline=\"\"), delimiter=sys.argv[2]))\n"
+                                 "print(len(rows), {len(r) for r in rows}, rows[0][0], rows[1][0], rows[-1][0], "
+                                 "rows[0][-1])' " + csv + " '" + (separator == ',' ? ';' : ',') + "' 2>&1");
+        EXPECT_EQ(read.output, std::string("32 {97} frequency-Hz 20 20000 E24-18dB-LOAD-phase-deg\n")) << separator;
+    }
+
+    const std::string json = Path("response.json");
+    ASSERT_EQ(RunCli(threeWay + "--invert woofer,tweeter --response " + json).status, 0);
+    const Outcome read = RunCommand("python3 -c 'import json, sys\n"
+                             "d = json.load(open(sys.argv[1]))\n"
+                             "n = len(d[\"frequencies_hz\"])\n"
+                             "for key in (\"exact\", \"as_built\"):\n"
+                             "  for p in d[key][\"pages\"]:\n"
+                             "    print(key, p[\"id\"], [(s[\"section\"], s[\"driver\"], s[\"polarity\"], s[\"pad\"]) "
+                             "for s in p[\"sections\"]], {len(s[\"level_db\"]) == n for s in p[\"sections\"]}, "
+                             "len(p[\"load\"][\"impedance_ohm\"]) == n)\n"
+                             "print(n, d[\"crossovers_hz\"], d[\"as_built\"][\"series\"])' " + json + " 2>&1");
+    std::string expected;
+    for (const char* key : {"exact", "as_built"})
+        for (const char* page : {"6dB", "12dB", "18dB"})
+            expected += std::string(key) + " " + page
+                        + " [('LP', 'woofer', 'inverted', False), ('BP', 'midrange', 'normal', False), "
+                          "('HP', 'tweeter', 'inverted', True)] {True} True\n";
+    EXPECT_EQ(read.output, expected + "347 [500, 4000] E24\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"response-comma.csv", "response-point.csv", "response.json",
+                                                 "response.png", "response.svg"}));
+}
+
+TEST_F(ResponseFiles, BadOptionValuesAreUsageErrorsAndWriteNothing)
+{
+    const std::string out = " --response " + Path("r.svg");
+    const char* const cases[] = {
+        "--from abc", "--to 1,5,", "--from 0", "--to -20", "--from 20000 --to 20", "--from 100 --to 100",
+        "--points-per-decade 0", "--points-per-decade 10001", "--points-per-decade 2.5", "--points-per-decade x",
+        "--series E13", "--series 12", "--invert bass", "--invert none,tweeter", "--invert ''", "--invert woofer,",
+        "--from 1E-300 --to 1E300 --points-per-decade 10000",
+    };
+    for (const char* options : cases) {
+        const Outcome outcome = RunCli(std::string(kTwoWay) + " " + options + out);
+        EXPECT_EQ(outcome.status, 64) << options;
+        EXPECT_EQ(outcome.output.rfind("crossover-calc: --", 0), 0u) << outcome.output;
+    }
+    for (const char* name : {"r.png", "r", "svg", "r.svg.bak"}) {
+        const Outcome outcome = RunCli(std::string(kTwoWay) + " --response " + Path(name));
+        EXPECT_EQ(outcome.status, 64) << name;
+        EXPECT_NE(outcome.output.find(Path(name)), std::string::npos) << outcome.output;
+    }
+    EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ResponseFiles, UnwritableFileIsExitSeventyThreeAndLeavesNothingBehind)
+{
+    const std::string missing = Path("no-such-folder/r.csv");
+    const Outcome outcome = RunCli(std::string(kTwoWay) + " --response " + missing);
+    EXPECT_EQ(outcome.status, 73);
+    EXPECT_NE(outcome.output.find("crossover-calc: cannot write " + missing + ": "), std::string::npos)
+        << outcome.output;
+
+    // A folder where the file should go: replacing it must fail and keep it whole.
+    std::filesystem::create_directory(Path("taken.svg"));
+    std::ofstream(Path("taken.svg/keep")) << "kept";
+    EXPECT_EQ(RunCli(std::string(kTwoWay) + " --response " + Path("taken.svg")).status, 73);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"taken.svg"}));
+    EXPECT_TRUE(std::filesystem::exists(Path("taken.svg/keep")));
+}
+
+TEST_F(ResponseFiles, OnlyACalculationWithResultsWritesAndAnEarlierFileSurvivesTheRest)
+{
+    const std::string path = Path("r.json");
+    std::ofstream(path) << "earlier";
+    for (const char* arguments : {"--bands 2 --woofer 8 --tweeter 6 --base abc", "--bands 2 --woofer 8 --tweeter 6 --base 0",
+                                  "--woofer 8"}) {
+        const Outcome outcome = RunCli(std::string(arguments) + " --response " + path);
+        EXPECT_NE(outcome.status, 0) << arguments;
+        std::ifstream file(path);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, "earlier") << arguments;
+    }
+    EXPECT_EQ(RunCli(std::string(kTwoWay) + " --response " + path).status, 0);
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"r.json"}));
+}
+
+TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
+{
+    // Read as prose: the wrapping of the help text is not what this pins down.
+    std::string help;
+    for (const char c : RunCli("--help").output)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!help.empty() && help.back() != ' '))
+            help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    for (const char* text : {" --response FILE ", " --from HZ ", " --to HZ ", " --points-per-decade N ",
+                             " --invert LIST ", " --series NAME ",
+                             "second order inverts the tweeter of a two-way and the midrange of a three-way system;"
+                             " first and third order connect every driver in phase",
+                             " 73 the response file cannot be written"})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
 }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "ladders.h"
+#include "sheet.h"
+#include "termination.h"
+
+namespace crossover::analysis {
+
+// One finished calculation as the analysis reads it.
+struct Design {
+    // The extended value behind each number cell the calculation wrote, in the
+    // cell's unit; empty for a cell it did not write or wrote as a placeholder.
+    std::array<std::optional<long double>, kCellCount> cells;
+    // The drivers' nominal impedances in ohms, by Driver (0 for an absent midrange).
+    std::array<long double, 3> impedance{};
+    // What each section drives, by Driver.
+    std::array<Termination, 3> termination;
+};
+
+// The design with every driver as a resistance equal to its nominal impedance.
+Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
+                       const std::array<long double, 3>& impedance);
+
+// Which drivers are connected with inverted polarity in the acoustic sum, by Driver.
+using Inversion = std::array<bool, 3>;
+
+// Second order inverts the tweeter of a two-way or the midrange of a three-way
+// system, which makes the sum flat; first and third order keep every driver in phase.
+Inversion DefaultInversion(SlopePage page, bool threeWay);
+
+// Log-spaced from `from` to `to`, both included, at least pointsPerDecade per decade.
+// Precondition: 0 < from < to, pointsPerDecade >= 1.
+std::size_t LogGridSize(long double from, long double to, int pointsPerDecade);
+std::vector<long double> LogGrid(long double from, long double to, int pointsPerDecade);
+
+// A complex quantity at each frequency of the grid: a voltage gain or an
+// impedance in ohms. Level, phase and magnitude are read from it on demand, so
+// the analysis itself stays a matter of complex arithmetic.
+struct Trace {
+    std::vector<Complex> values;
+
+    std::vector<long double> LevelsDb() const;    // 20 log10 |value|
+    std::vector<long double> PhasesDeg() const;   // (-180, 180]
+    std::vector<long double> Magnitudes() const;  // |value|
+};
+
+struct SectionResponse {
+    FilterSection section;
+    Driver driver;
+    bool inverted;
+    bool padded;           // the tweeter pad sits between the section and its driver
+    Trace gain;            // voltage at the driver over the amplifier's voltage
+    Trace input;  // the impedance the section shows the amplifier
+};
+
+struct PageResponse {
+    SlopePage page;
+    std::vector<SectionResponse> sections;
+    Trace sum;            // the drivers' outputs added, ideal and coincident
+    Trace load;           // the sections in parallel
+    long double minimumLoadOhms;
+    long double minimumLoadHz;
+};
+
+struct Response {
+    std::vector<long double> frequencies;  // Hz
+    std::vector<PageResponse> pages;       // the slope pages with at least one complete section
+};
+
+// The networks of the design at each frequency, with the amplifier an ideal
+// voltage source. Without an inversion each page takes its default.
+Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
+                         const std::optional<Inversion>& inversion = std::nullopt);
+
+}  // namespace crossover::analysis

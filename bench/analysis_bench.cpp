@@ -1,0 +1,82 @@
+// The analysis of a whole calculation, and the standard values of all its cells.
+#include <array>
+#include <optional>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "extended.h"
+#include "number_text.h"
+#include "procedure.h"
+#include "response.h"
+#include "sheet.h"
+#include "standard_values.h"
+
+namespace {
+
+using namespace crossover;
+using namespace crossover::analysis;
+
+class ValueSheet : public ResultSheet, public CalculationHost {
+public:
+    void SetValue(ResultCell cell, long double value) override { cells[static_cast<std::size_t>(cell)] = value; }
+    void SetCell(ResultCell, const std::string&) override {}
+    void ShowNotice(const std::string&) override {}
+    void ShowResults() override {}
+
+    std::array<std::optional<long double>, kCellCount> cells;
+};
+
+// Three-way with the pad: every one of the 26 cells holds a number.
+std::array<std::optional<long double>, kCellCount> ThreeWayWithPadCells()
+{
+    SetDecimalSeparator('.');
+    CalculationRequest request;
+    request.Band = BandChoice::ThreeWay;
+    request.AttenuationWanted = true;
+    request.AttenuationText = "6";
+    request.LowerFrequencyText = "500";
+    request.UpperFrequencyText = "4000";
+    request.WooferImpedanceText = "8";
+    request.MidrangeImpedanceText = "8";
+    request.TweeterImpedanceText = "6";
+    ValueSheet sheet;
+    CalculateCrossover(request, sheet, sheet);
+    return sheet.cells;
+}
+
+void BM_ThreeWayResponseWithPad(benchmark::State& state)
+{
+    const Design design = ResistiveDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L});
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayResponseWithPad)->Unit(benchmark::kMicrosecond);
+
+void BM_StandardValuesOfAllCells(benchmark::State& state)
+{
+    const auto cells = ThreeWayWithPadCells();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StandardValues(cells, ESeries::E12));
+}
+BENCHMARK(BM_StandardValuesOfAllCells)->Unit(benchmark::kMicrosecond);
+
+void BM_StandardValuesOfAllCellsE192(benchmark::State& state)
+{
+    const auto cells = ThreeWayWithPadCells();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StandardValues(cells, ESeries::E192));
+}
+BENCHMARK(BM_StandardValuesOfAllCellsE192)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    InitialiseFloatingPoint();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

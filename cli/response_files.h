@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "response.h"
+
+// The analysis of one calculation, with what the files say about it.
+struct ResponseReport {
+    crossover::analysis::Response exact;
+    std::optional<crossover::analysis::Response> asBuilt;  // from the standard values
+    std::string seriesName;                                 // of the standard values
+    std::array<long double, 3> impedance{};                 // nominal, by Driver; 0 when absent
+    std::vector<long double> crossovers;                    // Hz
+};
+
+std::string ResponseSvg(const ResponseReport& report);
+// One row per frequency; fields separated by ';' when the decimal separator is a comma.
+std::string ResponseCsv(const ResponseReport& report, char decimalSeparator);
+std::string ResponseJson(const ResponseReport& report);
+
+// Names shared by the three formats.
+std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"
+std::string_view DriverCaption(crossover::analysis::Driver driver);  // "Hlbokotónový"
+std::string_view SectionId(crossover::FilterSection section);        // "LP"
+std::string_view PageId(crossover::SlopePage page);                  // "12dB"

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "options.h"
+#include "report.h"
+#include "response_files.h"
+
+// The analysis of a calculation that ended with results, exact and, with
+// standard parts, as built from them.
+ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationLog& log,
+                                  const std::optional<StandardParts>& standard);

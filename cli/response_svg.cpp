@@ -1,0 +1,377 @@
+// The response as a printable plot: one row per slope page, the levels on the
+// left and the amplifier's load on the right, labelled in the program's language.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "response_files.h"
+#include "separator.h"
+
+namespace {
+
+using crossover::analysis::Driver;
+using crossover::analysis::PageResponse;
+using crossover::analysis::Response;
+using crossover::analysis::SectionResponse;
+
+constexpr double kWidth = 980;
+constexpr double kRowTop = 104;
+constexpr double kRowHeight = 272;
+constexpr double kLevelTop = 6;     // dB at the top edge
+constexpr double kLevelBottom = -40;
+
+const char* const kFont = "'Liberation Sans', 'DejaVu Sans', Arial, sans-serif";
+
+const char* Colour(Driver driver)
+{
+    switch (driver) {
+    case Driver::Woofer: return "#1f5fa8";
+    case Driver::Midrange: return "#2e8b3a";
+    case Driver::Tweeter: return "#c8312b";
+    }
+    return "#000";
+}
+const char* const kSumColour = "#111111";
+const char* const kLoadColour = "#7b3294";
+// A white outline under a label keeps it readable where it crosses a curve or a grid line.
+const char* const kHalo = "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"";
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+std::string Fixed(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", x);
+    return text;
+}
+
+// A short number for a label, with the program's decimal separator.
+std::string Short(long double x, int digits = 3)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*Lg", digits, x);
+    std::string out = text;
+    if (const auto point = out.find('.'); point != std::string::npos)
+        out[point] = crossover::DecimalSeparator();
+    return out;
+}
+
+std::string HertzText(long double f)
+{
+    if (f >= 1e6L)
+        return Short(f / 1e6L) + " MHz";
+    if (f >= 1000)
+        return Short(f / 1000) + " kHz";
+    return Short(f) + " Hz";
+}
+
+std::string TickText(long double f)
+{
+    if (f >= 1e6L)
+        return Short(f / 1e6L) + "M";
+    if (f >= 1000)
+        return Short(f / 1000) + "k";
+    return Short(f);
+}
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Text(double x, double y, std::string_view text, const std::string& attributes = "")
+{
+    return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">"
+           + Escaped(text) + "</text>\n";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const std::string& attributes)
+{
+    return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) + "\" y2=\"" + Fixed(y2) + "\" "
+           + attributes + "/>\n";
+}
+
+class FrequencyAxis {
+public:
+    FrequencyAxis(long double from, long double to) : low_(std::log10(from)), high_(std::log10(to)) {}
+    double X(const Box& box, long double f) const
+    {
+        return box.left + static_cast<double>((std::log10(f) - low_) / (high_ - low_)) * (box.right - box.left);
+    }
+    long double From() const { return std::pow(10.0L, low_); }
+    long double To() const { return std::pow(10.0L, high_); }
+    double DecadeWidth(const Box& box) const { return (box.right - box.left) / static_cast<double>(high_ - low_); }
+
+    // Grid lines at every decade and at its 2 and 5, labels where they fit.
+    std::string Draw(const Box& box) const
+    {
+        std::string out;
+        const double decade = DecadeWidth(box);
+        const int every = decade >= 32 ? 1 : static_cast<int>(std::ceil(32 / decade));
+        for (int k = static_cast<int>(std::floor(low_)); k <= static_cast<int>(std::ceil(high_)); ++k) {
+            for (const int step : {1, 2, 5}) {
+                const long double f = step * std::pow(10.0L, k);
+                const long double position = std::log10(f);
+                if (position < low_ - 1e-9L || position > high_ + 1e-9L)
+                    continue;
+                const double x = X(box, f);
+                const bool major = step == 1;
+                if (decade < 12 && !major)
+                    continue;
+                out += Line(x, box.top, x, box.bottom,
+                            major ? "stroke=\"#b4b4b4\" stroke-width=\"0.9\"" : "stroke=\"#e2e2e2\" stroke-width=\"0.8\"");
+                const bool labelled = major ? (k % every == 0) : decade >= 110;
+                if (labelled)
+                    out += Text(x, box.bottom + 14, TickText(f), "text-anchor=\"middle\" font-size=\"10\" fill=\"#333\"");
+            }
+        }
+        out += Text((box.left + box.right) / 2, box.bottom + 30, "Frekvencia [Hz]",
+                    "text-anchor=\"middle\" font-size=\"11\" fill=\"#333\"");
+        return out;
+    }
+
+private:
+    long double low_, high_;
+};
+
+double LevelY(const Box& box, long double db)
+{
+    if (!(db == db))
+        db = kLevelBottom - 20;  // a NaN draws off the plot
+    const double clamped = std::clamp(static_cast<double>(db), kLevelBottom - 20, kLevelTop + 20);
+    return box.top + (kLevelTop - clamped) / (kLevelTop - kLevelBottom) * (box.bottom - box.top);
+}
+
+double OhmY(const Box& box, long double ohms, double top)
+{
+    if (!(ohms == ohms))
+        ohms = 2 * top;
+    const double clamped = std::clamp(static_cast<double>(ohms), -0.2 * top, 1.2 * top);
+    return box.bottom - clamped / top * (box.bottom - box.top);
+}
+
+template <typename ToY>
+std::string Curve(const FrequencyAxis& axis, const Box& box, const std::vector<long double>& frequencies,
+                  const std::vector<long double>& values, ToY toY, const std::string& attributes)
+{
+    std::string d;
+    d.reserve(frequencies.size() * 14);
+    for (std::size_t i = 0; i < frequencies.size(); ++i)
+        d += (i == 0 ? "M" : "L") + Fixed(axis.X(box, frequencies[i])) + " " + Fixed(toY(values[i]));
+    return "<path d=\"" + d + "\" fill=\"none\" stroke-linejoin=\"round\" " + attributes + "/>\n";
+}
+
+// A round top for the load axis: 1, 2 or 5 times a power of ten per grid step, four to eight steps.
+double NiceStep(double largest)
+{
+    const double raw = largest / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+std::string PolarityNote(const PageResponse& page)
+{
+    std::string inverted;
+    for (const SectionResponse& section : page.sections)
+        if (section.inverted) {
+            std::string name(DriverCaption(section.driver));
+            name[0] = static_cast<char>(name[0] - 'A' + 'a');  // the captions start with an ASCII capital
+            inverted += (inverted.empty() ? "" : ", ") + name;
+        }
+    return inverted.empty() ? "všetky reproduktory vo fáze" : "obrátená polarita: " + inverted;
+}
+
+std::string DrawRow(const ResponseReport& report, std::size_t index, double top, double loadTop, double loadStep)
+{
+    const PageResponse& page = report.exact.pages[index];
+    const PageResponse* built = report.asBuilt ? &report.asBuilt->pages[index] : nullptr;
+    const std::vector<long double>& f = report.exact.frequencies;
+    const FrequencyAxis axis(f.front(), f.back());
+    const Box level{72, top + 30, 650, top + 214};
+    const Box load{730, top + 30, 950, top + 214};
+    const std::string id = "p" + std::to_string(index);
+    std::string out;
+
+    out += Text(level.left, top + 14, crossover::PageCaption(page.page), "font-size=\"14\" font-weight=\"bold\"");
+    out += Text(level.left + 92, top + 14, PolarityNote(page), "font-size=\"11\" fill=\"#555\"");
+    out += Text(load.left, top + 14, "Záťaž zosilňovača", "font-size=\"12\" font-weight=\"bold\"");
+
+    for (const Box& box : {level, load}) {
+        out += "<clipPath id=\"" + id + (box.left == level.left ? "l" : "z") + "\"><rect x=\"" + Fixed(box.left)
+               + "\" y=\"" + Fixed(box.top) + "\" width=\"" + Fixed(box.right - box.left) + "\" height=\""
+               + Fixed(box.bottom - box.top) + "\"/></clipPath>\n";
+        out += axis.Draw(box);
+    }
+
+    // Level grid every 10 dB from the top's +6 down to -40.
+    for (double db = 0; db >= kLevelBottom; db -= 10) {
+        const double y = LevelY(level, db);
+        out += Line(level.left, y, level.right, y,
+                    db == 0 ? "stroke=\"#999\" stroke-width=\"1\"" : "stroke=\"#d6d6d6\" stroke-width=\"0.8\"");
+        // A typographic minus: a hyphen is too short to read as a sign in print.
+        const std::string label = db == 0 ? "0" : "\u2212" + Short(-db);
+        out += Text(level.left - 6, y + 3.5, label, "text-anchor=\"end\" font-size=\"10\" fill=\"#333\"");
+    }
+    out += Text(level.left - 6, level.top + 3.5, "+6", "text-anchor=\"end\" font-size=\"10\" fill=\"#333\"");
+    const double levelMiddle = (level.top + level.bottom) / 2;
+    out += Text(level.left - 40, levelMiddle, "Úroveň [dB]",
+                "text-anchor=\"middle\" font-size=\"11\" fill=\"#333\" transform=\"rotate(-90 " + Fixed(level.left - 40)
+                    + " " + Fixed(levelMiddle) + ")\"");
+
+    for (double ohms = 0; ohms <= loadTop + 1e-9; ohms += loadStep) {
+        const double y = OhmY(load, ohms, loadTop);
+        out += Line(load.left, y, load.right, y, "stroke=\"#d6d6d6\" stroke-width=\"0.8\"");
+        out += Text(load.left - 6, y + 3.5, Short(ohms), "text-anchor=\"end\" font-size=\"10\" fill=\"#333\"");
+    }
+    const double loadMiddle = (load.top + load.bottom) / 2;
+    out += Text(load.left - 34, loadMiddle, "Impedancia [Ω]",
+                "text-anchor=\"middle\" font-size=\"11\" fill=\"#333\" transform=\"rotate(-90 " + Fixed(load.left - 34)
+                    + " " + Fixed(loadMiddle) + ")\"");
+
+    // The crossover frequencies, across both plots.
+    const char* const names2[] = {"f"};
+    const char* const names3[] = {"fL", "fH"};
+    for (std::size_t i = 0; i < report.crossovers.size(); ++i) {
+        const long double fc = report.crossovers[i];
+        if (fc < axis.From() || fc > axis.To())
+            continue;
+        const std::string name = report.crossovers.size() == 1 ? names2[0] : names3[std::min<std::size_t>(i, 1)];
+        for (const Box& box : {level, load}) {
+            const double x = axis.X(box, fc);
+            out += Line(x, box.top, x, box.bottom, "stroke=\"#666\" stroke-width=\"1\" stroke-dasharray=\"4 3\"");
+        }
+        const double x = axis.X(level, fc);
+        out += Text(x + 4, level.top + 12, name + " = " + HertzText(fc), std::string("font-size=\"10\" fill=\"#444\" ") + kHalo);
+    }
+
+    const auto levelY = [&](long double db) { return LevelY(level, db); };
+    const auto ohmY = [&](long double ohms) { return OhmY(load, ohms, loadTop); };
+    const auto drawPage = [&](const PageResponse& p, const std::string& dash) {
+        std::string curves = "<g clip-path=\"url(#" + id + "l)\">\n";
+        for (const SectionResponse& section : p.sections)
+            curves += Curve(axis, level, f, section.gain.LevelsDb(), levelY,
+                            std::string("stroke=\"") + Colour(section.driver) + "\" stroke-width=\"1.7\"" + dash);
+        curves += Curve(axis, level, f, p.sum.LevelsDb(), levelY,
+                        std::string("stroke=\"") + kSumColour + "\" stroke-width=\"2.2\"" + dash);
+        curves += "</g>\n<g clip-path=\"url(#" + id + "z)\">\n";
+        curves += Curve(axis, load, f, p.load.Magnitudes(), ohmY,
+                        std::string("stroke=\"") + kLoadColour + "\" stroke-width=\"1.9\"" + dash);
+        return curves + "</g>\n";
+    };
+    out += drawPage(page, "");
+    if (built)
+        out += drawPage(*built, " stroke-dasharray=\"7 4\" opacity=\"0.9\"");
+
+    // The lowest load, which decides what the amplifier must drive.
+    const double mx = axis.X(load, page.minimumLoadHz), my = OhmY(load, page.minimumLoadOhms, loadTop);
+    out += "<circle cx=\"" + Fixed(mx) + "\" cy=\"" + Fixed(my) + "\" r=\"3.2\" fill=\"" + kLoadColour + "\"/>\n";
+    out += Text(load.right - 4, load.bottom - 6,
+                "min. " + Short(page.minimumLoadOhms) + " Ω pri " + HertzText(page.minimumLoadHz),
+                std::string("text-anchor=\"end\" font-size=\"10\" fill=\"#333\" ") + kHalo);
+
+    for (const Box& box : {level, load})
+        out += "<rect x=\"" + Fixed(box.left) + "\" y=\"" + Fixed(box.top) + "\" width=\"" + Fixed(box.right - box.left)
+               + "\" height=\"" + Fixed(box.bottom - box.top) + "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1\"/>\n";
+    return out;
+}
+
+std::string LegendItem(double& x, double y, const std::string& colour, double width, const std::string& dash,
+                       std::string_view label)
+{
+    std::string out = Line(x, y - 4, x + 26, y - 4,
+                           "stroke=\"" + colour + "\" stroke-width=\"" + Fixed(width) + "\"" + dash);
+    out += Text(x + 32, y, label, "font-size=\"12\"");
+    x += 44 + 7.0 * static_cast<double>(label.size());
+    return out;
+}
+
+std::string Subtitle(const ResponseReport& report)
+{
+    const bool threeWay = report.crossovers.size() == 2;
+    std::string out = threeWay ? "Trojpásmová" : "Dvojpásmová";
+    const char* const symbols[] = {"Zw", "Zm", "Zt"};
+    for (std::size_t d = 0; d < 3; ++d)
+        if (report.impedance[d] != 0)
+            out += " · " + std::string(symbols[d]) + " = " + Short(report.impedance[d], 6) + " Ω";
+    const char* const names[] = {"fL", "fH"};
+    for (std::size_t i = 0; i < report.crossovers.size(); ++i)
+        out += " · " + std::string(threeWay ? names[i] : "f") + " = " + HertzText(report.crossovers[i]);
+    bool padded = false;
+    for (const SectionResponse& section : report.exact.pages.front().sections)
+        padded = padded || section.padded;
+    if (padded)
+        out += " · s útlmovým článkom";
+    return out;
+}
+
+}  // namespace
+
+std::string ResponseSvg(const ResponseReport& report)
+{
+    const std::size_t rows = report.exact.pages.size();
+    const double height = kRowTop + kRowHeight * static_cast<double>(rows) + 14;
+
+    // One load scale for every row, so the pages compare at a glance; an open
+    // circuit far from the band must not flatten the rest.
+    long double nominal = 0, largest = 0;
+    for (const long double z : report.impedance)
+        nominal = std::max(nominal, z);
+    for (const Response* response : {&report.exact, report.asBuilt ? &*report.asBuilt : nullptr})
+        if (response)
+            for (const PageResponse& page : response->pages)
+                for (const long double z : page.load.Magnitudes())
+                    if (z == z)
+                        largest = std::max(largest, z);
+    const double shown = static_cast<double>(std::min(largest, 3 * nominal));
+    const double step = NiceStep(std::max(shown, 1e-300));
+    const double loadTop = step * std::ceil(shown / step * 1.0001);
+
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed(kWidth) + "\" height=\"" + Fixed(height)
+           + "\" viewBox=\"0 0 " + Fixed(kWidth) + " " + Fixed(height) + "\" font-family=\"" + kFont + "\">\n";
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    out += Text(kWidth / 2, 30, "Frekvenčná charakteristika výhybky",
+                "text-anchor=\"middle\" font-size=\"19\" font-weight=\"bold\"");
+    out += Text(kWidth / 2, 52, Subtitle(report), "text-anchor=\"middle\" font-size=\"12\" fill=\"#333\"");
+
+    double x = 72;
+    const double y = 80;
+    bool present[3] = {};
+    for (const PageResponse& page : report.exact.pages)
+        for (const SectionResponse& section : page.sections)
+            present[static_cast<std::size_t>(section.driver)] = true;
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+        if (present[static_cast<std::size_t>(driver)])
+            out += LegendItem(x, y, Colour(driver), 1.7, "", DriverCaption(driver));
+    out += LegendItem(x, y, kSumColour, 2.2, "", "Súčet");
+    out += LegendItem(x, y, kLoadColour, 1.9, "", "Záťaž");
+    if (report.asBuilt) {
+        x += 16;
+        out += LegendItem(x, y, "#555", 1.7, "", "presné hodnoty");
+        out += LegendItem(x, y, "#555", 1.7, " stroke-dasharray=\"7 4\"", "súčiastky " + report.seriesName);
+    }
+
+    for (std::size_t row = 0; row < rows; ++row)
+        out += DrawRow(report, row, kRowTop + kRowHeight * static_cast<double>(row), loadTop, step);
+
+    out += Text(kWidth - 12, height - 6,
+                "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia.",
+                "text-anchor=\"end\" font-size=\"9\" fill=\"#777\"");
+    return out + "</svg>\n";
+}
