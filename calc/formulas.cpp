@@ -68,7 +68,7 @@ void WriteStep(const Step& step, const Inputs& inputs, ResultSheet& sheet, std::
 {
     const Ext Z = inputs.impedance[static_cast<int>(step.driver)];
     const Ext F = inputs.frequency[static_cast<int>(step.tuning)];
-    NumberToText(ElementValue(step.element, Z, F).Value(), text);
+    detail::WriteNumber(ElementValue(step.element, Z, F).Value(), text);
     sheet.SetCell(step.cell, text);
 }
 

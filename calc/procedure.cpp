@@ -9,6 +9,39 @@
 namespace crossover {
 namespace {
 
+// The sheet and the host are the caller's code: a flag they leave set must not
+// name a later fault of the calculation, nor a setting they change reach its
+// arithmetic.
+class CallerSheet : public ResultSheet {
+public:
+    CallerSheet(ResultSheet& sheet, FloatingPointScope& scope) : sheet_(sheet), scope_(scope) {}
+    void SetCell(ResultCell cell, const std::string& text) override
+    {
+        scope_.RunCallerCode([&] { sheet_.SetCell(cell, text); });
+    }
+
+private:
+    ResultSheet& sheet_;
+    FloatingPointScope& scope_;
+};
+
+class CallerHost : public CalculationHost {
+public:
+    CallerHost(CalculationHost& host, FloatingPointScope& scope) : host_(host), scope_(scope) {}
+    void ShowNotice(const std::string& text) override
+    {
+        scope_.RunCallerCode([&] { host_.ShowNotice(text); });
+    }
+    void ShowResults() override
+    {
+        scope_.RunCallerCode([&] { host_.ShowResults(); });
+    }
+
+private:
+    CalculationHost& host_;
+    FloatingPointScope& scope_;
+};
+
 // Each stage catches the conversion errors of its own texts and answers them
 // with its notice; the stages nested in it have handlers of their own.
 class Procedure {
@@ -31,7 +64,7 @@ private:
     // Zero of either sign fails, like every negative number.
     static Ext Positive(const std::string& text, const char* message)
     {
-        const Ext value = TextToNumber(text);
+        const Ext value = detail::ReadNumber(text);
         if (!(value > Ext(0)))
             throw Exception(message);
         return value;
@@ -60,8 +93,11 @@ private:
                 return;
             }
             const AttenuationPad pad = ComputeAttenuationPad(Zt_, A);
-            sheet_.SetCell(ResultCell::PAD_R1, NumberToText(pad.R1.Value()));
-            sheet_.SetCell(ResultCell::PAD_R2, NumberToText(pad.R2.Value()));
+            std::string text;
+            detail::WriteNumber(pad.R1.Value(), text);
+            sheet_.SetCell(ResultCell::PAD_R1, text);
+            detail::WriteNumber(pad.R2.Value(), text);
+            sheet_.SetCell(ResultCell::PAD_R2, text);
         }
         if (request_.Band == BandChoice::TwoWay)
             TwoWayStage();
@@ -119,8 +155,10 @@ private:
 
 void CalculateCrossover(const CalculationRequest& request, ResultSheet& sheet, CalculationHost& host)
 {
-    const FaultScope scope;
-    Procedure(request, sheet, host).Run();
+    FloatingPointScope scope;
+    CallerSheet callerSheet(sheet, scope);
+    CallerHost callerHost(host, scope);
+    Procedure(request, callerSheet, callerHost).Run();
 }
 
 }  // namespace crossover

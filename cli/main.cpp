@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "errors.h"
-#include "extended.h"
 #include "number_text.h"
 #include "options.h"
 #include "procedure.h"
@@ -22,7 +21,6 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 
 int main(int argc, char** argv)
 {
-    crossover::InitialiseFloatingPoint();
     CliOptions options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,6 +8,7 @@
 
 #include "errors.h"
 #include "number_text.h"
+#include "floating_point_setting.h"
 #include "separator_fixture.h"
 
 using namespace crossover;
@@ -122,21 +123,30 @@ TEST_F(TextToNumberTest, TooManyDigitsOverflowAndAreInvalid)
     EXPECT_EQ(NumberToText(TextToNumber("0," + std::string(6000, '0') + "1E4999")), "1E-1002");
 }
 
-TEST_F(TextToNumberTest, LeavesNoFlagAndKeepsTheCallersRoundingMode)
+TEST_F(TextToNumberTest, KeepsTheCallersFlagsAndRoundingModeAndAddsNoFlag)
 {
-    for (const char* text : {"1E4933", "1E-4999", "0,1", "abc"}) {
+    for (const char* text : {"1E4933", "1E-4999", "1E-4940", "0,1", "abc"}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        (void)Read(text);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << text;
+        EXPECT_EQ(X87Flags(), 0) << text;  // the denormal flag, which FE_ALL_EXCEPT leaves out
+
         std::fesetround(FE_UPWARD);
         std::feraiseexcept(FE_INEXACT);
         (void)Read(text);
-        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << text;
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT) << text;
         EXPECT_EQ(std::fegetround(), FE_UPWARD) << text;
         std::fesetround(FE_TONEAREST);
+        std::feclearexcept(FE_ALL_EXCEPT);
     }
-    // Rounding up while reading would have made 0,1 one unit larger.
-    std::fesetround(FE_UPWARD);
-    const long double tenth = TextToNumber("0,1");
-    std::fesetround(FE_TONEAREST);
-    EXPECT_EQ(tenth, 0.1L);
+    // 1/10 rounded down or toward zero is one unit below the nearest value;
+    // rounded up it happens to be the same.
+    for (const int mode : {FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        const long double tenth = TextToNumber("0,1");
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(tenth, 0.1L) << mode;
+    }
 }
 
 TEST(TextToNumberSeparator, FullStopLocaleReadsTheReverse)

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "formulas.h"
 #include "procedure.h"
+#include "floating_point_setting.h"
 #include "recording.h"
 #include "separator_fixture.h"
 
@@ -19,12 +20,14 @@ using Events = std::vector<std::string>;
 Events Calculate(const CalculationRequest& request)
 {
     Recording recording;
+    std::feclearexcept(FE_ALL_EXCEPT);
     try {
         CalculateCrossover(request, recording, recording);
     } catch (const Exception& error) {
         recording.events.push_back("error " + error.Message());
     }
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(X87Flags(), 0);
     return recording.events;
 }
 

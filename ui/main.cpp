@@ -1,10 +1,8 @@
 #include "application.h"
-#include "extended.h"
 #include "messages.h"
 
 int main(int argc, char** argv)
 {
-    crossover::InitialiseFloatingPoint();
     crossover::ui::Application application(argc, argv);
     crossover::ui::DialogMessageDisplay display;
     crossover::ui::Program program(display);
