@@ -61,6 +61,12 @@ TEST_F(Pad, TheStepsNotTheClosedForms)
     const AttenuationPad pad = ComputeAttenuationPad(TextToNumber("10.1"), TextToNumber("9.4"));
     EXPECT_EQ(Text(pad.R2), "5.17627728588375");
     EXPECT_EQ(Text(pad.R1), "6.67767402299405");
+    // The row above shows no difference in this program's extended arithmetic;
+    // on the whole-power route, free of the exponential, these do: the closed
+    // forms give R2 one unit above 1 and R1 one unit lower.
+    const AttenuationPad nine = ComputeAttenuationPad(9, 20);
+    EXPECT_EQ(nine.R2.Value(), 1.0L);
+    EXPECT_EQ(nine.R1.Value(), 0x8.19999999999999ap+0L);
 }
 
 TEST_F(Pad, WholeMultiplesOfTwentyTakeTheExactPowerRoute)
