@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     crossover::SetDecimalSeparator(separator);
 
+    // The conversion keeps flags the caller already had, so start from none.
+    std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetround(mode);
     std::optional<long double> value;
     try {
