@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "extended.h"
 #include "number_text.h"
 #include "procedure.h"
 #include "response.h"
@@ -75,7 +74,6 @@ BENCHMARK(BM_StandardValuesOfAllCellsE192)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    InitialiseFloatingPoint();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "extended.h"
 #include "number_text.h"
 #include "procedure.h"
 #include "sheet.h"
@@ -94,7 +93,6 @@ BENCHMARK(BM_ThreeWayWithPad);
 
 int main(int argc, char** argv)
 {
-    InitialiseFloatingPoint();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,6 @@
 #include "extended.h"
 
 #include <cmath>
-#include <fpu_control.h>
 
 #include "errors.h"
 
@@ -15,15 +14,6 @@ Ext Sqrt(Ext x)
 Ext Exp(Ext x)
 {
     return detail::Checked(std::exp(detail::Pin(x.Value())));
-}
-
-void InitialiseFloatingPoint()
-{
-    fpu_control_t word = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MASK_IM | _FPU_MASK_DM | _FPU_MASK_ZM
-                         | _FPU_MASK_OM | _FPU_MASK_UM | _FPU_MASK_PM;
-    _FPU_SETCW(word);
-    std::fesetround(FE_TONEAREST);
-    ClearStatusFlags();
 }
 
 namespace detail {

@@ -3,6 +3,9 @@
 #include <cfenv>
 #include <cfloat>
 #include <compare>
+#include <cstdint>
+
+#include "floating_point_scope.h"
 
 namespace crossover {
 
@@ -11,8 +14,9 @@ namespace crossover {
 // division by zero or an overflow raises EInvalidOp, EZeroDivide or EOverflow
 // before the result can be used. Underflow and inexact results stay silent.
 //
-// The status flags name the fault, so they must be clear when a calculation
-// starts; FaultScope sees to that, and every fault that is raised clears them.
+// The status flags name the fault, so every calculation runs inside a
+// FloatingPointScope, which also gives it round to nearest whatever the caller
+// chose; every fault that is raised clears the flags.
 class Ext {
 public:
     constexpr Ext(long double value = 0.0L) : value_(value) {}
@@ -34,46 +38,25 @@ private:
 Ext Sqrt(Ext x);
 Ext Exp(Ext x);
 
-// The status flags, read and cleared directly: glibc's feclearexcept saves and
-// reloads the whole floating-point environment, and even fnclex costs more than
-// the test that usually makes it unnecessary. The bits are those of FE_INVALID,
-// FE_DIVBYZERO, FE_OVERFLOW and the rest of FE_ALL_EXCEPT.
-inline unsigned X87Status()
-{
-    unsigned short status;
-    asm volatile("fnstsw %0" : "=am"(status));
-    return status;
-}
+// The x87 status flags, read and cleared directly: glibc's feclearexcept saves
+// and reloads the whole floating-point environment, and even fnclex costs more
+// than the test that usually makes it unnecessary. The denormal flag counts too.
+inline unsigned X87Status() { return fp::X87Status(); }
 
 inline void ClearStatusFlags()
 {
-    if (X87Status() & FE_ALL_EXCEPT)
+    if (X87Status() & fp::kFlags)
         asm volatile("fnclex" ::: "memory");
-    unsigned int mxcsr;
-    asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    if (mxcsr & FE_ALL_EXCEPT) {
-        mxcsr &= ~static_cast<unsigned int>(FE_ALL_EXCEPT);
-        asm volatile("ldmxcsr %0" ::"m"(mxcsr) : "memory");
-    }
+    if (const std::uint32_t mxcsr = fp::Mxcsr(); mxcsr & fp::kFlags)
+        fp::SetMxcsr(mxcsr & ~fp::kFlags);
 }
 
 // Extended arithmetic runs on the x87 unit alone, so its status word holds every
-// fault an Ext operation can raise.
+// fault an Ext operation can raise; inside a FloatingPointScope it holds no other.
 inline int RaisedFaults() { return static_cast<int>(X87Status() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)); }
 
-// Clears the status flags on entry and on exit, so no flag of a calculation
-// outlives it and no flag of the caller can change which fault is reported.
-class FaultScope {
-public:
-    FaultScope() { ClearStatusFlags(); }
-    ~FaultScope() { ClearStatusFlags(); }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
-};
-
-// Loads the program's floating-point setting: 64-bit significand, round to
-// nearest, every fault masked (they are detected from the flags), flags clear.
-void InitialiseFloatingPoint();
+// Kept for code written against the earlier scope, which only cleared the flags.
+using FaultScope = FloatingPointScope;
 
 namespace detail {
 

@@ -69,7 +69,7 @@ void WriteStep(const Step& step, const Inputs& inputs, ResultSheet& sheet, std::
     const Ext Z = inputs.impedance[static_cast<int>(step.driver)];
     const Ext F = inputs.frequency[static_cast<int>(step.tuning)];
     const long double value = ElementValue(step.element, Z, F).Value();
-    NumberToText(value, text);
+    detail::WriteNumber(value, text);
     sheet.SetValue(step.cell, value);
     sheet.SetCell(step.cell, text);
 }

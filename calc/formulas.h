@@ -32,7 +32,7 @@ enum class Element {
 Ext ElementValue(Element element, Ext Z, Ext F);
 
 // Both write the 24 filter cells one by one, each as soon as its value is known.
-// Like every Ext calculation they run inside a FaultScope.
+// Like every Ext calculation they run inside a FloatingPointScope.
 void ComputeTwoWay(Ext Zw, Ext Zt, Ext f, ResultSheet& sheet);
 void ComputeThreeWay(Ext Zw, Ext Zm, Ext Zt, Ext fL, Ext fH, ResultSheet& sheet);
 

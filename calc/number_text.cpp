@@ -1,6 +1,5 @@
 #include "number_text.h"
 
-#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -62,36 +61,6 @@ std::uint64_t RoundToInteger(long double x)
     return store(x - 0x1p63L) + (std::uint64_t{1} << 63);
 }
 
-// A conversion rounds to nearest whatever the caller chose, and hands the
-// caller back its rounding mode with no flag of the conversion left set.
-class ConversionScope {
-public:
-    ConversionScope() : rounding_(X87Rounding())
-    {
-        if (rounding_ != FE_TONEAREST)
-            std::fesetround(FE_TONEAREST);
-    }
-    ~ConversionScope()
-    {
-        ClearStatusFlags();
-        if (rounding_ != FE_TONEAREST)
-            std::fesetround(rounding_);
-    }
-    ConversionScope(const ConversionScope&) = delete;
-    ConversionScope& operator=(const ConversionScope&) = delete;
-
-private:
-    // fegetround reads the same field through a library call.
-    static int X87Rounding()
-    {
-        unsigned short control;
-        asm volatile("fnstcw %0" : "=m"(control));
-        return control & 0x0C00;
-    }
-
-    int rounding_;
-};
-
 [[noreturn]] void RejectText(std::string_view text)
 {
     throw EConvertError("'" + std::string(text) + "' is not a valid number");
@@ -101,7 +70,28 @@ private:
 
 long double TextToNumber(std::string_view text)
 {
-    const ConversionScope scope;
+    const FloatingPointScope scope;
+    return detail::ReadNumber(text);
+}
+
+std::string NumberToText(long double x)
+{
+    const FloatingPointScope scope;
+    std::string text;
+    detail::WriteNumber(x, text);
+    return text;
+}
+
+void NumberToText(long double x, std::string& text)
+{
+    const FloatingPointScope scope;
+    detail::WriteNumber(x, text);
+}
+
+namespace detail {
+
+long double ReadNumber(std::string_view text)
+{
     const char point = DecimalSeparator();
     std::size_t i = 0;
     const std::size_t size = text.size();
@@ -149,21 +139,25 @@ long double TextToNumber(std::string_view text)
     // beyond the table's range gives 0 even for an infinity.
     if (std::isinf(accumulator))
         RejectText(text);
-    const long long k = static_cast<long long>(exponent) - fractionDigits;
-    accumulator = ScaleByPowerOfTen(accumulator, k < -kScaleLimit ? -kScaleLimit : static_cast<int>(k));
+    long long k = static_cast<long long>(exponent) - fractionDigits;
+    if (k <= -kScaleLimit) {
+        // Fraction digits take k beyond the table while the value itself can
+        // still be in range (1,000…0E-4900 is 10^-4900). The excess is divided
+        // out first: what is left then lies 10^5119 above the value, far inside
+        // the normal range unless the value truly underflows, so nothing is
+        // lost before the last division. One step of 5120 or more can only
+        // leave 0.
+        const long long excess = -k - (kScaleLimit - 1);
+        accumulator = excess < kScaleLimit ? ScaleByPowerOfTen(accumulator, static_cast<int>(-excess)) : 0.0L;
+        k = -(kScaleLimit - 1);
+    }
+    accumulator = ScaleByPowerOfTen(accumulator, static_cast<int>(k));
     if (std::isinf(accumulator))
         RejectText(text);
     return negative ? -accumulator : accumulator;
 }
 
-std::string NumberToText(long double x)
-{
-    std::string text;
-    NumberToText(x, text);
-    return text;
-}
-
-void NumberToText(long double x, std::string& out)
+void WriteNumber(long double x, std::string& out)
 {
     if (std::isnan(x)) {
         out = "NAN";
@@ -258,4 +252,5 @@ void NumberToText(long double x, std::string& out)
     out.assign(text, static_cast<std::size_t>(length));
 }
 
+}  // namespace detail
 }  // namespace crossover

@@ -10,7 +10,7 @@ struct AttenuationPad {
 };
 
 // The pad that lowers a tweeter of impedance Zt by A decibels while the
-// crossover still sees Zt. Writes nothing; runs inside a FaultScope.
+// crossover still sees Zt. Writes nothing; runs inside a FloatingPointScope.
 AttenuationPad ComputeAttenuationPad(Ext Zt, Ext A);
 
 // 10 to the power e the way the platform's extended power function does it:

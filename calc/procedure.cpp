@@ -9,6 +9,43 @@
 namespace crossover {
 namespace {
 
+// The sheet and the host are the caller's code: a flag they leave set must not
+// name a later fault of the calculation, nor a setting they change reach its
+// arithmetic.
+class CallerSheet : public ResultSheet {
+public:
+    CallerSheet(ResultSheet& sheet, FloatingPointScope& scope) : sheet_(sheet), scope_(scope) {}
+    void SetValue(ResultCell cell, long double value) override
+    {
+        scope_.RunCallerCode([&] { sheet_.SetValue(cell, value); });
+    }
+    void SetCell(ResultCell cell, const std::string& text) override
+    {
+        scope_.RunCallerCode([&] { sheet_.SetCell(cell, text); });
+    }
+
+private:
+    ResultSheet& sheet_;
+    FloatingPointScope& scope_;
+};
+
+class CallerHost : public CalculationHost {
+public:
+    CallerHost(CalculationHost& host, FloatingPointScope& scope) : host_(host), scope_(scope) {}
+    void ShowNotice(const std::string& text) override
+    {
+        scope_.RunCallerCode([&] { host_.ShowNotice(text); });
+    }
+    void ShowResults() override
+    {
+        scope_.RunCallerCode([&] { host_.ShowResults(); });
+    }
+
+private:
+    CalculationHost& host_;
+    FloatingPointScope& scope_;
+};
+
 // Each stage catches the conversion errors of its own texts and answers them
 // with its notice; the stages nested in it have handlers of their own.
 class Procedure {
@@ -31,7 +68,7 @@ private:
     // Zero of either sign fails, like every negative number.
     static Ext Positive(const std::string& text, const char* message)
     {
-        const Ext value = TextToNumber(text);
+        const Ext value = detail::ReadNumber(text);
         if (!(value > Ext(0)))
             throw Exception(message);
         return value;
@@ -60,10 +97,13 @@ private:
                 return;
             }
             const AttenuationPad pad = ComputeAttenuationPad(Zt_, A);
+            std::string text;
             sheet_.SetValue(ResultCell::PAD_R1, pad.R1.Value());
-            sheet_.SetCell(ResultCell::PAD_R1, NumberToText(pad.R1.Value()));
+            detail::WriteNumber(pad.R1.Value(), text);
+            sheet_.SetCell(ResultCell::PAD_R1, text);
             sheet_.SetValue(ResultCell::PAD_R2, pad.R2.Value());
-            sheet_.SetCell(ResultCell::PAD_R2, NumberToText(pad.R2.Value()));
+            detail::WriteNumber(pad.R2.Value(), text);
+            sheet_.SetCell(ResultCell::PAD_R2, text);
         }
         if (request_.Band == BandChoice::TwoWay)
             TwoWayStage();
@@ -121,8 +161,10 @@ private:
 
 void CalculateCrossover(const CalculationRequest& request, ResultSheet& sheet, CalculationHost& host)
 {
-    const FaultScope scope;
-    Procedure(request, sheet, host).Run();
+    FloatingPointScope scope;
+    CallerSheet callerSheet(sheet, scope);
+    CallerHost callerHost(host, scope);
+    Procedure(request, callerSheet, callerHost).Run();
 }
 
 }  // namespace crossover

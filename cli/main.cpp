@@ -8,7 +8,6 @@
 #include "atomic_file.h"
 #include "crossover_version.h"
 #include "errors.h"
-#include "extended.h"
 #include "number_text.h"
 #include "options.h"
 #include "procedure.h"
@@ -37,7 +36,6 @@ std::string ResponseContent(const CliOptions& options, const ResponseReport& rep
 
 int main(int argc, char** argv)
 {
-    crossover::InitialiseFloatingPoint();
     CliOptions options;
     try {
         options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Recorder recorder;
     bool failed = false;
+    // The calculation keeps flags the caller already had, so start from none.
+    std::feclearexcept(FE_ALL_EXCEPT);
     try {
         CalculateCrossover(request, recorder, recorder);
     } catch (const EMathError& error) {

@@ -78,6 +78,7 @@ Grammar Check(std::string_view text, char separator)
 }
 
 constexpr long long kLargestMagnitude = 4933;  // the largest extended value is about 1.19e4932
+constexpr long long kSmallestNormalMagnitude = -4930;  // the smallest normal value is about 3.36e-4932
 
 }  // namespace
 
@@ -91,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     crossover::SetDecimalSeparator(separator);
 
+    // The conversion keeps flags the caller already had, so start from none.
+    std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetround(mode);
     std::optional<long double> value;
     try {
@@ -115,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(value.has_value(), "a well-formed text in range is accepted");
     if (surelyOverflows)
         Require(!value, "a text beyond the extended range is rejected");
+    // However many fraction digits take the scale beyond the table.
+    if (value && !grammar.zero && grammar.magnitude >= kSmallestNormalMagnitude)
+        Require(*value != 0, "a value in the normal range is not read as 0");
 
     if (value) {
         const std::string written = crossover::NumberToText(*value);

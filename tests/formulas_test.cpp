@@ -138,6 +138,14 @@ TEST_F(Formulas, ThreeWayBandPassCellsAtAndBelowAnOctave)
     EXPECT_EQ(narrow.Text(BP12_L3), "1.47021038779145");
 }
 
+TEST_F(Formulas, UpperSectionFrequencyFromTheQuotientNotTheSquareRootOfTheProduct)
+{
+    // √(fH·(fH−fL)) is the same frequency in exact arithmetic, not in extended.
+    Recording sheet;
+    ComputeThreeWay(8, 8, 8, 1476, 17424, sheet);
+    EXPECT_EQ(sheet.Text(BP12_L2), "0.152761202928693");
+}
+
 TEST_F(Formulas, ExactRelationsBetweenElements)
 {
     for (const auto& [Z, F] : std::vector<std::pair<Ext, Ext>>{{8, 3000}, {6, 6000}, {4.7L, 1234.5L}, {16, 20}}) {

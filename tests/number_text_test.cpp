@@ -1,6 +1,8 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -8,6 +10,7 @@
 
 #include "errors.h"
 #include "number_text.h"
+#include "floating_point_setting.h"
 #include "separator_fixture.h"
 
 using namespace crossover;
@@ -54,6 +57,7 @@ TEST_F(TextToNumberTest, ReadsTheWorkedExamples)
         {"1,2,3", kInvalid},
         {"1E4933", kInvalid},
         {"1E5000", kInvalid},
+        {"1E-5000", kInvalid},
         {"1E-4999", 0.0L},
         // The syntax rules around the edges.
         {"2E", 2.0L},
@@ -95,7 +99,7 @@ TEST_F(TextToNumberTest, LargePowersOfTenReadBackToTheirOwnText)
     EXPECT_EQ(NumberToText(TextToNumber("1E500")), "1E500");
     EXPECT_EQ(TextToNumber("1E0500"), TextToNumber("1E500"));
     EXPECT_EQ(NumberToText(TextToNumber("1E4932")), "1E4932");
-    EXPECT_NEAR(static_cast<double>(TextToNumber("1E500") / 1e500L), 1.0, 1e-18);
+    EXPECT_EQ(TextToNumber("1E500"), 1e500L);  // the nearest extended value
 }
 
 TEST_F(TextToNumberTest, TwentyNinesRoundAtEveryStepToTenToTheTwenty)
@@ -103,6 +107,58 @@ TEST_F(TextToNumberTest, TwentyNinesRoundAtEveryStepToTenToTheTwenty)
     const long double value = TextToNumber("99999999999999999999");
     EXPECT_EQ(value, 1e20L);
     EXPECT_EQ(NumberToText(value), "1E20");
+}
+
+namespace {
+
+// Sign and exponent field, then the significand, as hexadecimal digits.
+std::string Bits(long double value)
+{
+    unsigned char bytes[10];
+    std::memcpy(bytes, &value, sizeof bytes);
+    char text[21];
+    for (int i = 0; i < 10; ++i)
+        std::snprintf(text + 2 * i, 3, "%02X", bytes[9 - i]);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TextToNumberTest, ExactBitsOfTheDescribedArithmetic)
+{
+    const struct {
+        const char* text;
+        const char* bits;
+    } cases[] = {
+        // The three factors in their order: the smallest first.
+        {"1E-4930", "0005EDF240A7EC18E59E"},
+        // Every multiplication and addition rounded on its own; a correctly
+        // rounded reader gives ...F7BD for the second.
+        {"054749952525594461092", "4040BDF3B9EFA363C0E8"},
+        {"982597919074833788762", "4044D51124457C95F7BE"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Bits(TextToNumber(c.text)), c.bits) << c.text;
+}
+
+TEST_F(TextToNumberTest, ALongFractionKeepsAValueInRange)
+{
+    const std::string zeros(220, '0');
+    // k = -5120: beyond the table, yet the value is a normal number.
+    const long double normal = TextToNumber("1," + zeros + "E-4900");
+    EXPECT_EQ(NumberToText(normal), "1E-4900");
+    EXPECT_GE(normal, LDBL_MIN);
+    const long double denormal = TextToNumber("1," + zeros + "E-4940");
+    EXPECT_EQ(denormal, TextToNumber("1E-4940"));
+    EXPECT_LT(denormal, LDBL_MIN);
+    EXPECT_GT(denormal, 0.0L);
+    const long double ones = TextToNumber("1," + std::string(4930, '1') + "E-4900");  // k = -9830
+    EXPECT_EQ(NumberToText(ones), "1,11111111111111E-4900");
+    // Values that truly underflow still read as 0.
+    EXPECT_EQ(TextToNumber("1," + zeros + "E-4999"), 0.0L);
+    EXPECT_EQ(TextToNumber("1," + std::string(4930, '1') + "E-4999"), 0.0L);
+    EXPECT_EQ(TextToNumber("," + std::string(6000, '0') + "1"), 0.0L);
+    EXPECT_TRUE(std::signbit(TextToNumber("-," + std::string(6000, '0') + "1")));
 }
 
 TEST_F(TextToNumberTest, TooSmallBecomesDenormalOrZeroWithoutFailing)
@@ -122,21 +178,30 @@ TEST_F(TextToNumberTest, TooManyDigitsOverflowAndAreInvalid)
     EXPECT_EQ(NumberToText(TextToNumber("0," + std::string(6000, '0') + "1E4999")), "1E-1002");
 }
 
-TEST_F(TextToNumberTest, LeavesNoFlagAndKeepsTheCallersRoundingMode)
+TEST_F(TextToNumberTest, KeepsTheCallersFlagsAndRoundingModeAndAddsNoFlag)
 {
-    for (const char* text : {"1E4933", "1E-4999", "0,1", "abc"}) {
+    for (const char* text : {"1E4933", "1E-4999", "1E-4940", "0,1", "abc"}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        (void)Read(text);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << text;
+        EXPECT_EQ(X87Flags(), 0) << text;  // the denormal flag, which FE_ALL_EXCEPT leaves out
+
         std::fesetround(FE_UPWARD);
         std::feraiseexcept(FE_INEXACT);
         (void)Read(text);
-        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << text;
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT) << text;
         EXPECT_EQ(std::fegetround(), FE_UPWARD) << text;
         std::fesetround(FE_TONEAREST);
+        std::feclearexcept(FE_ALL_EXCEPT);
     }
-    // Rounding up while reading would have made 0,1 one unit larger.
-    std::fesetround(FE_UPWARD);
-    const long double tenth = TextToNumber("0,1");
-    std::fesetround(FE_TONEAREST);
-    EXPECT_EQ(tenth, 0.1L);
+    // 1/10 rounded down or toward zero is one unit below the nearest value;
+    // rounded up it happens to be the same.
+    for (const int mode : {FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        const long double tenth = TextToNumber("0,1");
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(tenth, 0.1L) << mode;
+    }
 }
 
 TEST(TextToNumberSeparator, FullStopLocaleReadsTheReverse)
@@ -169,6 +234,7 @@ TEST_F(NumberToTextTest, WritesTheWorkedExamples)
         {0.00001L, "1E-5"},
         {123456789012345.0L, "123456789012345"},
         {999999999999999.5L, "1E15"},
+        {100000000000002.5L, "100000000000003"},  // half up, not to even
         {1e15L, "1E15"},
         {1234567890123456.0L, "1,23456789012346E15"},
         {1e-20L, "1E-20"},

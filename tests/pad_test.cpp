@@ -55,6 +55,20 @@ TEST_F(Pad, ExtendedValuesBeyondTheShownDigits)
     EXPECT_EQ(static_cast<double>(fractional.R2.Value()), 8.0380819002979606580);
 }
 
+TEST_F(Pad, TheStepsNotTheClosedForms)
+{
+    // (Zt·k)/d for R2, or Zt·d for R1, is the same in exact arithmetic only.
+    const AttenuationPad pad = ComputeAttenuationPad(TextToNumber("10.1"), TextToNumber("9.4"));
+    EXPECT_EQ(Text(pad.R2), "5.17627728588375");
+    EXPECT_EQ(Text(pad.R1), "6.67767402299405");
+    // The row above shows no difference in this program's extended arithmetic;
+    // on the whole-power route, free of the exponential, these do: the closed
+    // forms give R2 one unit above 1 and R1 one unit lower.
+    const AttenuationPad nine = ComputeAttenuationPad(9, 20);
+    EXPECT_EQ(nine.R2.Value(), 1.0L);
+    EXPECT_EQ(nine.R1.Value(), 0x8.19999999999999ap+0L);
+}
+
 TEST_F(Pad, WholeMultiplesOfTwentyTakeTheExactPowerRoute)
 {
     EXPECT_EQ(PowerOfTen(-1).Value(), 0.1L);
@@ -73,6 +87,9 @@ TEST_F(Pad, FailsOnlyAtTheEndsOfTheRange)
 
     EXPECT_THROW(ComputeAttenuationPad(8, 100000), EOverflow);     // 10^5000 by squaring
     EXPECT_THROW(ComputeAttenuationPad(8, 100001), EZeroDivide);   // k is zero, so is R2
+    // The whole-exponent route ends at an exponent of 2147483647 in magnitude.
+    EXPECT_THROW(ComputeAttenuationPad(8, 42949672940), EOverflow);
+    EXPECT_THROW(ComputeAttenuationPad(8, 42949672960), EZeroDivide);
     EXPECT_THROW(ComputeAttenuationPad(1e4930L, 1e-15L), EOverflow);  // Zt / d
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }

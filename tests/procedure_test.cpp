@@ -6,7 +6,9 @@
 
 #include "errors.h"
 #include "formulas.h"
+#include "number_text.h"
 #include "procedure.h"
+#include "floating_point_setting.h"
 #include "recording.h"
 #include "separator_fixture.h"
 
@@ -19,12 +21,14 @@ using Events = std::vector<std::string>;
 Events Calculate(const CalculationRequest& request)
 {
     Recording recording;
+    std::feclearexcept(FE_ALL_EXCEPT);
     try {
         CalculateCrossover(request, recording, recording);
     } catch (const Exception& error) {
         recording.events.push_back("error " + error.Message());
     }
     EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(X87Flags(), 0);
     return recording.events;
 }
 
@@ -91,6 +95,9 @@ TEST_F(Procedure, StagesNoticesErrorsAndPublicationOrder)
     ComputeTwoWay(8, 6, 3000, twoWayCells);
     ComputeThreeWay(8, 8, 6, 500, 4000, threeWayCells);
     const Events twoWay = twoWayCells.events;
+    Recording tinyWooferCells;
+    ComputeTwoWay(TextToNumber("1," + std::string(220, '0') + "E-4900"), 6, 3000, tinyWooferCells);
+    const Events twoWay1E4900 = tinyWooferCells.events;
     const Events threeWay = threeWayCells.events;
 
     CalculationRequest noBand = WithPad(TwoWay("abc", "", "x"), "abc");
@@ -135,6 +142,15 @@ TEST_F(Procedure, StagesNoticesErrorsAndPublicationOrder)
         {"pad overflow", WithPad(TwoWay("8", "6", "3000"), "100000"), {"error Floating point overflow"}},
         {"pad underflow to zero", WithPad(TwoWay("8", "6", "3000"), "100001"),
          {"error Floating point division by zero"}},
+        {"largest whole power of the pad", WithPad(TwoWay("8", "6", "3000"), "42949672940"),
+         {"error Floating point overflow"}},
+        {"pad exponent past the whole route", WithPad(TwoWay("8", "6", "3000"), "42949672960"),
+         {"error Floating point division by zero"}},
+        {"exponent reading stops at 500", TwoWay("1E-5000", "6", "3000"), Notice(notices::kImpedance)},
+        {"a long fraction still in range", TwoWay("1," + std::string(220, '0') + "E-4900", "6", "3000"),
+         Concat({twoWay1E4900, kShow})},
+        {"a long fraction truly too small", TwoWay("1," + std::string(220, '0') + "E-4999", "6", "3000"),
+         Error(validation::kWoofer)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Calculate(c.request), c.expected) << c.name;

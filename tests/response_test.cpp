@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
-#include "extended.h"
 #include "response.h"
 
 namespace {
@@ -285,7 +284,6 @@ TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
     fpu_control_t afterX87;
     _FPU_GETCW(afterX87);
     const unsigned afterMxcsr = __builtin_ia32_stmxcsr();
-    InitialiseFloatingPoint();
 
     EXPECT_EQ(afterX87, callerX87);
     EXPECT_EQ(afterMxcsr & ~0x3Fu, callerMxcsr & ~0x3Fu);

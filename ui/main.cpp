@@ -3,7 +3,6 @@
 
 #include "application.h"
 #include "crossover_version.h"
-#include "extended.h"
 #include "messages.h"
 
 int main(int argc, char** argv)
@@ -16,7 +15,6 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    crossover::InitialiseFloatingPoint();
     crossover::ui::Application application(argc, argv);
     crossover::ui::DialogMessageDisplay display;
     crossover::ui::Program program(display);

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "application.h"
-#include "extended.h"
 #include "suite.h"
 
 namespace {
@@ -29,7 +28,6 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    crossover::InitialiseFloatingPoint();
     crossover::ui::Application application(argc, argv);
 
     std::vector<char*> arguments(argv, argv + argc);

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "extended.h"
 #include "fixture.h"
 
 namespace {
@@ -32,7 +31,6 @@ void Type(QLineEdit* entry, const char* text)
 
 int main(int argc, char** argv)
 {
-    crossover::InitialiseFloatingPoint();
     crossover::ui::Application application(argc, argv);
     const QDir directory(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     const SeparatorScope point('.');
