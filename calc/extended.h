@@ -55,9 +55,6 @@ inline void ClearStatusFlags()
 // fault an Ext operation can raise; inside a FloatingPointScope it holds no other.
 inline int RaisedFaults() { return static_cast<int>(X87Status() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)); }
 
-// Kept for code written against the earlier scope, which only cleared the flags.
-using FaultScope = FloatingPointScope;
-
 namespace detail {
 
 // An empty barrier: volatile asm keeps its order with the flag test, and the
