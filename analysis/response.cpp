@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "cascade.h"
+#include "driver_impedance.h"
 #include "floating_point.h"
 
 namespace crossover::analysis {
@@ -122,6 +123,23 @@ PageResponse AnalysePage(const Design& design, SlopePage page, std::span<const l
     return result;
 }
 
+DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& modelled,
+                                      std::span<const long double> frequencies)
+{
+    const detail::OwnImpedance own(modelled.model);
+    const std::vector<detail::SeriesString> networks(modelled.compensation.begin(), modelled.compensation.end());
+    DriverImpedanceResponse result{driver, {}, {}};
+    result.own.values.reserve(frequencies.size());
+    result.compensated.values.reserve(frequencies.size());
+    for (const long double f : frequencies) {
+        const long double omega = kTwoPi * f;
+        const long double perOmega = 1.0L / omega;
+        result.own.values.push_back(own.At(omega, perOmega));
+        result.compensated.values.push_back(detail::Compensated(own, networks, omega, perOmega));
+    }
+    return result;
+}
+
 }  // namespace
 
 std::vector<long double> Trace::LevelsDb() const
@@ -157,9 +175,18 @@ std::vector<long double> Trace::Magnitudes() const
 Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
                        const std::array<long double, 3>& impedance)
 {
-    Design design{cells, impedance, {}};
+    return ModelledDesign(cells, impedance, {});
+}
+
+Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& cells,
+                      const std::array<long double, 3>& impedance,
+                      const std::array<std::optional<ModelledDriver>, 3>& models)
+{
+    Design design{cells, impedance, {}, models};
     for (std::size_t driver = 0; driver < 3; ++driver)
-        design.termination[driver] = Resistance(impedance[driver]);
+        design.termination[driver] = models[driver]
+                                         ? CompensatedDriver(models[driver]->model, models[driver]->compensation)
+                                         : Resistance(impedance[driver]);
     return design;
 }
 
@@ -201,7 +228,7 @@ Response AnalyseResponse(const Design& design, std::span<const long double> freq
                          const std::optional<Inversion>& inversion)
 {
     const AnalysisFloatingPoint scope;
-    Response response{{frequencies.begin(), frequencies.end()}, {}};
+    Response response{{frequencies.begin(), frequencies.end()}, {}, {}};
     const bool threeWay = ThreeWay(design);
     for (const SlopePage page : {SlopePage::Slope6dB, SlopePage::Slope12dB, SlopePage::Slope18dB}) {
         bool any = false;
@@ -211,6 +238,9 @@ Response AnalyseResponse(const Design& design, std::span<const long double> freq
             response.pages.push_back(
                 AnalysePage(design, page, frequencies, inversion.value_or(DefaultInversion(page, threeWay))));
     }
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+        if (const auto& modelled = design.models[static_cast<std::size_t>(driver)])
+            response.drivers.push_back(AnalyseDriver(driver, *modelled, frequencies));
     return response;
 }
 
