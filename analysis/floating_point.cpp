@@ -11,10 +11,15 @@ constexpr unsigned short kX87Setting = _FPU_EXTENDED | _FPU_RC_NEAREST | _FPU_MA
 constexpr unsigned int kMxcsrSetting = 0x1F80;
 constexpr unsigned int kMxcsrFlags = 0x3F;
 
+// How many scopes are open on this thread.
+thread_local int openScopes = 0;
+
 }  // namespace
 
 AnalysisFloatingPoint::AnalysisFloatingPoint()
 {
+    if (openScopes++ > 0)
+        return;
     asm volatile("fnstcw %0" : "=m"(x87Control_));
     asm volatile("stmxcsr %0" : "=m"(mxcsr_));
     const unsigned short x87 = kX87Setting;
@@ -25,6 +30,8 @@ AnalysisFloatingPoint::AnalysisFloatingPoint()
 
 AnalysisFloatingPoint::~AnalysisFloatingPoint()
 {
+    if (--openScopes > 0)
+        return;
     // The caller's flags were saved with its MXCSR; none of ours may reach it.
     const unsigned int mxcsr = mxcsr_ & ~kMxcsrFlags;
     asm volatile("fnclex\n\tfldcw %0" ::"m"(x87Control_) : "memory");
