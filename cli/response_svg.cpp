@@ -334,7 +334,11 @@ std::vector<std::string> ModelNotes(const ResponseReport& report)
         if (driver.networks.empty())
             note += "bez kompenzácie";
         for (std::size_t n = 0; n < driver.networks.size(); ++n) {
-            note += std::string(n == 0 ? "" : ", ") + std::string(NetworkCaption(driver.networks[n].network)) + " (";
+            std::string caption(NetworkCaption(driver.networks[n].network));
+            // Mid-sentence; "Zobelov" is a name and keeps its capital.
+            if (driver.networks[n].network == crossover::analysis::Network::Notch)
+                caption[0] = static_cast<char>(caption[0] - 'A' + 'a');
+            note += std::string(n == 0 ? "" : ", ") + caption + " (";
             for (std::size_t p = 0; p < driver.networks[n].parts.size(); ++p) {
                 const auto& part = driver.networks[n].parts[p];
                 const std::string unit = part.unit == "uF" ? "µF" : part.unit == "Ohm" ? "Ω" : std::string(part.unit);
