@@ -76,10 +76,8 @@ int main(int argc, char** argv)
     if (options.json) {
         Print(stdout, Json(log, standard, drivers));
     } else {
-        Print(stdout, Listing(log, standard)
-                          + DriverPartsListing(drivers, options.series
-                                                            ? std::string(crossover::analysis::SeriesName(*options.series))
-                                                            : std::string()));
+        const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
+        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)
