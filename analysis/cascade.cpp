@@ -6,7 +6,7 @@ namespace crossover::analysis {
 
 Termination Resistance(long double ohms)
 {
-    return [ohms](long double) { return Complex(ohms, 0.0L); };
+    return Termination([ohms](long double) { return Complex(ohms, 0.0L); });
 }
 
 namespace detail {

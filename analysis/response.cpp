@@ -4,7 +4,8 @@
 #include <numbers>
 
 #include "cascade.h"
-#include "floating_point.h"
+#include "driver_impedance.h"
+#include "floating_point_scope.h"
 
 namespace crossover::analysis {
 namespace {
@@ -102,7 +103,7 @@ PageResponse AnalysePage(const Design& design, SlopePage page, std::span<const l
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const Termination& termination = design.termination[static_cast<std::size_t>(sections[i].driver)];
             const detail::PortResponse port =
-                detail::Cascade(sections[i].parts, termination(omega), omega, perOmega);
+                detail::Cascade(sections[i].parts, termination.InOpenScope(omega), omega, perOmega);
             SectionResponse& out = result.sections[i];
             sum += out.inverted ? -port.gain : port.gain;
             admittance += port.inputAdmittance;
@@ -122,11 +123,28 @@ PageResponse AnalysePage(const Design& design, SlopePage page, std::span<const l
     return result;
 }
 
+DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& modelled,
+                                      std::span<const long double> frequencies)
+{
+    const detail::OwnImpedance own(modelled.model);
+    const std::vector<detail::SeriesString> networks(modelled.compensation.begin(), modelled.compensation.end());
+    DriverImpedanceResponse result{driver, {}, {}};
+    result.own.values.reserve(frequencies.size());
+    result.compensated.values.reserve(frequencies.size());
+    for (const long double f : frequencies) {
+        const long double omega = kTwoPi * f;
+        const long double perOmega = 1.0L / omega;
+        result.own.values.push_back(own.At(omega, perOmega));
+        result.compensated.values.push_back(detail::Compensated(own, networks, omega, perOmega));
+    }
+    return result;
+}
+
 }  // namespace
 
 std::vector<long double> Trace::LevelsDb() const
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     std::vector<long double> out;
     out.reserve(values.size());
     for (const Complex z : values)
@@ -136,7 +154,7 @@ std::vector<long double> Trace::LevelsDb() const
 
 std::vector<long double> Trace::PhasesDeg() const
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     std::vector<long double> out;
     out.reserve(values.size());
     for (const Complex z : values)
@@ -146,7 +164,7 @@ std::vector<long double> Trace::PhasesDeg() const
 
 std::vector<long double> Trace::Magnitudes() const
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     std::vector<long double> out;
     out.reserve(values.size());
     for (const Complex z : values)
@@ -157,9 +175,18 @@ std::vector<long double> Trace::Magnitudes() const
 Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
                        const std::array<long double, 3>& impedance)
 {
-    Design design{cells, impedance, {}};
+    return ModelledDesign(cells, impedance, {});
+}
+
+Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& cells,
+                      const std::array<long double, 3>& impedance,
+                      const std::array<std::optional<ModelledDriver>, 3>& models)
+{
+    Design design{cells, impedance, {}, models};
     for (std::size_t driver = 0; driver < 3; ++driver)
-        design.termination[driver] = Resistance(impedance[driver]);
+        design.termination[driver] = models[driver]
+                                         ? CompensatedDriver(models[driver]->model, models[driver]->compensation)
+                                         : Resistance(impedance[driver]);
     return design;
 }
 
@@ -173,7 +200,7 @@ Inversion DefaultInversion(SlopePage page, bool threeWay)
 
 std::size_t LogGridSize(long double from, long double to, int pointsPerDecade)
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     // Differences of logarithms, since the ratio of two extended numbers can overflow.
     const long double exact = (std::log10(to) - std::log10(from)) * pointsPerDecade;
     // Whole decades give whole steps, whatever the last bit of the logarithms.
@@ -185,7 +212,7 @@ std::size_t LogGridSize(long double from, long double to, int pointsPerDecade)
 std::vector<long double> LogGrid(long double from, long double to, int pointsPerDecade)
 {
     const std::size_t n = LogGridSize(from, to, pointsPerDecade);
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     std::vector<long double> grid(n);
     const long double start = std::log(from);
     const long double step = (std::log(to) - start) / static_cast<long double>(n - 1);
@@ -200,8 +227,8 @@ std::vector<long double> LogGrid(long double from, long double to, int pointsPer
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion)
 {
-    const AnalysisFloatingPoint scope;
-    Response response{{frequencies.begin(), frequencies.end()}, {}};
+    const FloatingPointScope scope;
+    Response response{{frequencies.begin(), frequencies.end()}, {}, {}};
     const bool threeWay = ThreeWay(design);
     for (const SlopePage page : {SlopePage::Slope6dB, SlopePage::Slope12dB, SlopePage::Slope18dB}) {
         bool any = false;
@@ -211,6 +238,9 @@ Response AnalyseResponse(const Design& design, std::span<const long double> freq
             response.pages.push_back(
                 AnalysePage(design, page, frequencies, inversion.value_or(DefaultInversion(page, threeWay))));
     }
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+        if (const auto& modelled = design.models[static_cast<std::size_t>(driver)])
+            response.drivers.push_back(AnalyseDriver(driver, *modelled, frequencies));
     return response;
 }
 

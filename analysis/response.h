@@ -6,11 +6,18 @@
 #include <span>
 #include <vector>
 
+#include "driver_model.h"
 #include "ladders.h"
 #include "sheet.h"
 #include "termination.h"
 
 namespace crossover::analysis {
+
+// A driver described by its model, with the networks across its terminals.
+struct ModelledDriver {
+    DriverModel model;
+    std::vector<CompensationNetwork> compensation;
+};
 
 // One finished calculation as the analysis reads it.
 struct Design {
@@ -21,11 +28,21 @@ struct Design {
     std::array<long double, 3> impedance{};
     // What each section drives, by Driver.
     std::array<Termination, 3> termination;
+    // The drivers given by a model, by Driver; each one's termination is its
+    // model with its networks.
+    std::array<std::optional<ModelledDriver>, 3> models;
 };
 
 // The design with every driver as a resistance equal to its nominal impedance.
 Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
                        const std::array<long double, 3>& impedance);
+
+// The same, with the drivers that have a model terminated by it. The crossover
+// values stay those computed from the nominal impedances.
+// Precondition: every model is Representable, every network part greater than zero.
+Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& cells,
+                      const std::array<long double, 3>& impedance,
+                      const std::array<std::optional<ModelledDriver>, 3>& models);
 
 // Which drivers are connected with inverted polarity in the acoustic sum, by Driver.
 using Inversion = std::array<bool, 3>;
@@ -68,9 +85,17 @@ struct PageResponse {
     long double minimumLoadHz;
 };
 
+// What a modelled driver shows the section that drives it.
+struct DriverImpedanceResponse {
+    Driver driver;
+    Trace own;          // the driver alone, in ohms
+    Trace compensated;  // with its networks across it
+};
+
 struct Response {
     std::vector<long double> frequencies;  // Hz
     std::vector<PageResponse> pages;       // the slope pages with at least one complete section
+    std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "floating_point.h"
+#include "floating_point_scope.h"
 #include "powers_of_ten.h"
 #include "separator.h"
 
@@ -141,14 +141,14 @@ std::span<const short> SeriesMembers(ESeries series) { return InfoOf(series).mem
 
 StandardValue NearestStandardValue(long double x, ESeries series)
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     return Nearest(x, series);
 }
 
 std::array<std::optional<StandardValue>, kCellCount> StandardValues(
     const std::array<std::optional<long double>, kCellCount>& cells, ESeries series)
 {
-    const AnalysisFloatingPoint scope;
+    const FloatingPointScope scope;
     std::array<std::optional<StandardValue>, kCellCount> values;
     for (std::size_t i = 0; i < kCellCount; ++i)
         if (cells[i])

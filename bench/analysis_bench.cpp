@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "driver_model.h"
 #include "number_text.h"
 #include "procedure.h"
 #include "response.h"
@@ -53,6 +54,24 @@ void BM_ThreeWayResponseWithPad(benchmark::State& state)
     state.counters["points"] = static_cast<double>(grid.size());
 }
 BENCHMARK(BM_ThreeWayResponseWithPad)->Unit(benchmark::kMicrosecond);
+
+// The same with every driver a model with both networks across it: the
+// terminations are no longer constants but small networks of their own.
+void BM_ThreeWayResponseWithPadModelledDrivers(benchmark::State& state)
+{
+    const DriverModel models[] = {{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}},
+                                  {6.4L, 0.35L, Resonance{95.0L, 4.0L, 0.6L}},
+                                  {4.8L, 0.05L, Resonance{900.0L, 2.2L, 1.1L}}};
+    std::array<std::optional<ModelledDriver>, 3> drivers;
+    for (std::size_t d = 0; d < 3; ++d)
+        drivers[d] = ModelledDriver{models[d], CompensationFor(models[d], {})};
+    const Design design = ModelledDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}, drivers);
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayResponseWithPadModelledDrivers)->Unit(benchmark::kMicrosecond);
 
 void BM_StandardValuesOfAllCells(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 
 #include "atomic_file.h"
 #include "crossover_version.h"
+#include "driver_parts.h"
 #include "errors.h"
 #include "number_text.h"
 #include "options.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
             ReadGrid(options.response);
+            ReadDrivers(options.drivers, options.request.Band);
         }
     } catch (const UsageError& error) {
         Print(stderr, "crossover-calc: " + error.message + "\n" + kUsage);
@@ -67,10 +69,13 @@ int main(int argc, char** argv)
     if (options.series)
         standard = StandardParts{*options.series, crossover::analysis::StandardValues(log.values, *options.series)};
 
+    // The networks depend on the drivers alone, so they are reported whatever the calculation did.
+    const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
     if (options.json) {
-        Print(stdout, Json(log, standard));
+        Print(stdout, Json(log, standard, drivers));
     } else {
-        Print(stdout, Listing(log, standard));
+        const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
+        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)
@@ -83,7 +88,7 @@ int main(int argc, char** argv)
 
     if (options.response.path) {
         const std::string& path = *options.response.path;
-        const ResponseReport report = AnalyseCalculation(options, log, standard);
+        const ResponseReport report = AnalyseCalculation(options, log, standard, drivers);
         if (const auto reason = WriteFileAtomically(path, ResponseContent(options, report))) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;

@@ -55,8 +55,21 @@ const char* const kUsage =
     "                           of a two-way and the midrange of a three-way system;\n"
     "                           first and third order connect every driver in phase.\n"
     "\n"
-    "The drivers are modelled as resistances equal to their nominal impedances and\n"
-    "the amplifier as an ideal voltage source.\n"
+    "Drivers (the crossover values stay those of the nominal impedances):\n"
+    "  --driver NAME:re=R,le=L[,fs=F,qms=Q,qes=Q]\n"
+    "                           model the driver NAME (woofer, midrange or tweeter)\n"
+    "                           by its voice-coil resistance re (ohms) and inductance\n"
+    "                           le (millihenries, may be 0) and, if given, by its\n"
+    "                           resonance fs (hertz) with qms and qes; once per\n"
+    "                           driver. The listing and --json add the parts of its\n"
+    "                           compensation networks, and --response analyses each\n"
+    "                           section into the model with them across it\n"
+    "  --compensate LIST        networks across each modelled driver, where its\n"
+    "                           parameters allow them: zobel (needs le), notch (needs\n"
+    "                           the resonance), zobel,notch (the default) or none\n"
+    "\n"
+    "A driver without --driver is a resistance equal to its nominal impedance; the\n"
+    "amplifier is an ideal voltage source.\n"
     "\n"
     "Exit status:\n"
     "  0   results were computed\n"
@@ -69,7 +82,8 @@ const char* const kUsage =
     "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"
     "  $ crossover-calc --bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000\n"
     "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --json\n"
-    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n";
+    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n"
+    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --driver woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n";
 
 namespace {
 
@@ -86,6 +100,7 @@ constexpr std::pair<std::string_view, std::string crossover::CalculationRequest:
 
 constexpr std::string_view kValueOptions[] = {
     "--bands", "--decimal-separator", "--series", "--response", "--from", "--to", "--points-per-decade", "--invert",
+    "--driver", "--compensate",
 };
 
 std::string crossover::CalculationRequest::*TextOption(std::string_view name)
@@ -231,6 +246,10 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
             options.response.pointsPerDecade = PointsPerDecade(*value);
         } else if (name == "--invert") {
             options.response.inversion = InversionOf(*value);
+        } else if (name == "--driver") {
+            AddDriver(options.drivers, *value);
+        } else if (name == "--compensate") {
+            options.drivers.networks = NetworkChoiceOf(*value);
         } else {
             const auto text = TextOption(name);
             options.request.*text = *value;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "driver_options.h"
 #include "procedure.h"
 #include "response.h"
 #include "standard_values.h"
+#include "usage_error.h"
 
 enum class ResponseFormat { Svg, Csv, Json };
 
@@ -31,11 +33,7 @@ struct CliOptions {
     bool version = false;
     ResponseOptions response;
     std::optional<crossover::analysis::ESeries> series;
-};
-
-// A bad command line: an unknown option, a missing or malformed value.
-struct UsageError {
-    std::string message;
+    DriverOptions drivers;
 };
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments);

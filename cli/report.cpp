@@ -95,7 +95,8 @@ std::string Listing(const CalculationLog& log, const std::optional<StandardParts
     return out;
 }
 
-std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard)
+std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard,
+                 std::span<const DriverParts> drivers)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -120,5 +121,7 @@ std::string Json(const CalculationLog& log, const std::optional<StandardParts>& 
         }
         out += "]}";
     }
+    if (!drivers.empty())
+        out += ", \"drivers\": " + DriverPartsJson(drivers);
     return out + "}\n";
 }

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "driver_parts.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
@@ -39,7 +41,9 @@ struct StandardParts {
 // each number cell followed by its standard value when there are standard parts.
 std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt);
 
-std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt);
+// With modelled drivers, their compensation parts follow as "drivers".
+std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt,
+                 std::span<const DriverParts> drivers = {});
 
 // A number for JSON: ten significant digits with a full stop, null when not finite.
 std::string JsonNumber(long double x);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver_parts.h"
 #include "response.h"
 
 // The analysis of one calculation, with what the files say about it.
@@ -15,6 +16,7 @@ struct ResponseReport {
     std::string seriesName;                                 // of the standard values
     std::array<long double, 3> impedance{};                 // nominal, by Driver; 0 when absent
     std::vector<long double> crossovers;                    // Hz
+    std::vector<DriverParts> drivers;                       // the modelled ones
 };
 
 std::string ResponseSvg(const ResponseReport& report);

@@ -13,7 +13,7 @@ long double Entry(const std::string& text) { return crossover::TextToNumber(text
 }  // namespace
 
 ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationLog& log,
-                                  const std::optional<StandardParts>& standard)
+                                  const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     const crossover::CalculationRequest& request = options.request;
     const bool threeWay = request.Band == BandChoice::ThreeWay;
@@ -28,13 +28,16 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationLo
     const ResponseOptions& grid = options.response;
     const std::vector<long double> frequencies =
         crossover::analysis::LogGrid(grid.from, grid.to, grid.pointsPerDecade);
-    const auto design = crossover::analysis::ResistiveDesign(log.values, report.impedance);
+    report.drivers.assign(drivers.begin(), drivers.end());
+    const auto design =
+        crossover::analysis::ModelledDesign(log.values, report.impedance, ModelledDrivers(drivers, false));
     report.exact = crossover::analysis::AnalyseResponse(design, frequencies, grid.inversion);
     if (standard) {
-        auto built = design;
+        auto cells = design.cells;
         for (std::size_t i = 0; i < crossover::kCellCount; ++i)
             if (standard->values[i])
-                built.cells[i] = standard->values[i]->value;
+                cells[i] = standard->values[i]->value;
+        const auto built = crossover::analysis::ModelledDesign(cells, report.impedance, ModelledDrivers(drivers, true));
         report.asBuilt = crossover::analysis::AnalyseResponse(built, frequencies, grid.inversion);
         report.seriesName = crossover::analysis::SeriesName(standard->series);
     }

@@ -5,6 +5,7 @@
 #include "response_files.h"
 
 // The analysis of a calculation that ended with results, exact and, with
-// standard parts, as built from them.
+// standard parts, as built from them; the modelled drivers terminate their
+// sections with their networks across them.
 ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationLog& log,
-                                  const std::optional<StandardParts>& standard);
+                                  const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers);

@@ -11,12 +11,16 @@
 namespace {
 
 using crossover::analysis::Driver;
+using crossover::analysis::DriverImpedanceResponse;
+using crossover::analysis::DriverModel;
 using crossover::analysis::PageResponse;
 using crossover::analysis::Response;
 using crossover::analysis::SectionResponse;
 
 constexpr double kWidth = 980;
 constexpr double kRowTop = 104;
+constexpr double kLegendLine = 18;  // a second legend line for the modelled drivers
+constexpr double kNoteLine = 12;
 constexpr double kRowHeight = 272;
 constexpr double kLevelTop = 6;     // dB at the top edge
 constexpr double kLevelBottom = -40;
@@ -36,6 +40,8 @@ const char* const kSumColour = "#111111";
 const char* const kLoadColour = "#7b3294";
 // A white outline under a label keeps it readable where it crosses a curve or a grid line.
 const char* const kHalo = "stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"";
+// A driver's own impedance dotted, with its networks across it solid.
+const char* const kOwnDash = " stroke-dasharray=\"1.5 2.5\"";
 
 struct Box {
     double left, top, right, bottom;
@@ -274,6 +280,18 @@ std::string DrawRow(const ResponseReport& report, std::size_t index, double top,
                         std::string("stroke=\"") + kLoadColour + "\" stroke-width=\"1.9\"" + dash);
         return curves + "</g>\n";
     };
+    const auto drawDrivers = [&](const Response& response, bool own, const std::string& dash) {
+        std::string curves = "<g clip-path=\"url(#" + id + "z)\">\n";
+        for (const DriverImpedanceResponse& driver : response.drivers)
+            curves += Curve(axis, load, f, (own ? driver.own : driver.compensated).Magnitudes(), ohmY,
+                            std::string("stroke=\"") + Colour(driver.driver) + "\" stroke-width=\"1.4\"" + dash);
+        return curves + "</g>\n";
+    };
+    // Under the load, which matters more to the amplifier.
+    out += drawDrivers(report.exact, true, kOwnDash);
+    out += drawDrivers(report.exact, false, "");
+    if (built)
+        out += drawDrivers(*report.asBuilt, false, " stroke-dasharray=\"7 4\" opacity=\"0.9\"");
     out += drawPage(page, "");
     if (built)
         out += drawPage(*built, " stroke-dasharray=\"7 4\" opacity=\"0.9\"");
@@ -301,6 +319,39 @@ std::string LegendItem(double& x, double y, const std::string& colour, double wi
     return out;
 }
 
+// Which drivers are models and which networks are across them, one line each.
+std::vector<std::string> ModelNotes(const ResponseReport& report)
+{
+    std::vector<std::string> notes;
+    for (const DriverParts& driver : report.drivers) {
+        const DriverModel& model = driver.model;
+        std::string note = std::string(DriverCaption(driver.driver)) + ": model Re = " + Short(model.re, 4)
+                           + " Ω, Le = " + Short(model.le, 4) + " mH";
+        if (model.resonance)
+            note += ", fs = " + HertzText(model.resonance->hertz) + ", Qms = " + Short(model.resonance->qms, 4)
+                    + ", Qes = " + Short(model.resonance->qes, 4);
+        note += "; ";
+        if (driver.networks.empty())
+            note += "bez kompenzácie";
+        for (std::size_t n = 0; n < driver.networks.size(); ++n) {
+            std::string caption(NetworkCaption(driver.networks[n].network));
+            // Mid-sentence; "Zobelov" is a name and keeps its capital.
+            if (driver.networks[n].network == crossover::analysis::Network::Notch)
+                caption[0] = static_cast<char>(caption[0] - 'A' + 'a');
+            note += std::string(n == 0 ? "" : ", ") + caption + " (";
+            for (std::size_t p = 0; p < driver.networks[n].parts.size(); ++p) {
+                const auto& part = driver.networks[n].parts[p];
+                const std::string unit = part.unit == "uF" ? "µF" : part.unit == "Ohm" ? "Ω" : std::string(part.unit);
+                note += std::string(p == 0 ? "" : ", ") + std::string(part.label) + " = " + Short(part.value, 4) + " "
+                        + unit;
+            }
+            note += ")";
+        }
+        notes.push_back(note + ".");
+    }
+    return notes;
+}
+
 std::string Subtitle(const ResponseReport& report)
 {
     const bool threeWay = report.crossovers.size() == 2;
@@ -325,7 +376,10 @@ std::string Subtitle(const ResponseReport& report)
 std::string ResponseSvg(const ResponseReport& report)
 {
     const std::size_t rows = report.exact.pages.size();
-    const double height = kRowTop + kRowHeight * static_cast<double>(rows) + 14;
+    const std::vector<std::string> notes = ModelNotes(report);
+    const double rowTop = kRowTop + (notes.empty() ? 0 : kLegendLine);
+    const double height =
+        rowTop + kRowHeight * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes.size());
 
     // One load scale for every row, so the pages compare at a glance; an open
     // circuit far from the band must not flatten the rest.
@@ -366,12 +420,30 @@ std::string ResponseSvg(const ResponseReport& report)
         out += LegendItem(x, y, "#555", 1.7, "", "presné hodnoty");
         out += LegendItem(x, y, "#555", 1.7, " stroke-dasharray=\"7 4\"", "súčiastky " + report.seriesName);
     }
+    if (!notes.empty()) {
+        x = 72;
+        out += Text(x, y + kLegendLine, "Impedancia reproduktora:", "font-size=\"12\"");
+        x += 160;
+        out += LegendItem(x, y + kLegendLine, "#555", 1.4, kOwnDash, "bez kompenzácie");
+        bool compensated = false;
+        for (const DriverParts& driver : report.drivers)
+            compensated = compensated || !driver.networks.empty();
+        if (compensated)
+            out += LegendItem(x, y + kLegendLine, "#555", 1.4, "", "s kompenzáciou");
+    }
 
     for (std::size_t row = 0; row < rows; ++row)
-        out += DrawRow(report, row, kRowTop + kRowHeight * static_cast<double>(row), loadTop, step);
+        out += DrawRow(report, row, rowTop + kRowHeight * static_cast<double>(row), loadTop, step);
 
+    double noteY = height - 6 - kNoteLine * static_cast<double>(notes.size());
+    for (const std::string& note : notes) {
+        out += Text(kWidth - 12, noteY, note, "text-anchor=\"end\" font-size=\"9\" fill=\"#777\"");
+        noteY += kNoteLine;
+    }
     out += Text(kWidth - 12, height - 6,
-                "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia.",
+                notes.empty() ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
+                              : "Reproduktory bez modelu ako odpory s menovitou impedanciou; modely pre malý signál s jednou "
+                                "rezonanciou, bez skrine a ozvučnej dosky; zosilňovač ako ideálny zdroj napätia.",
                 "text-anchor=\"end\" font-size=\"9\" fill=\"#777\"");
     return out + "</svg>\n";
 }

@@ -8,6 +8,7 @@
 namespace {
 
 using crossover::analysis::Driver;
+using crossover::analysis::DriverImpedanceResponse;
 using crossover::analysis::PageResponse;
 using crossover::analysis::Response;
 using crossover::analysis::SectionResponse;
@@ -32,6 +33,13 @@ void AddColumns(std::vector<Column>& columns, const Response& response, const st
         columns.push_back({id + "SUM-phase-deg", page.sum.PhasesDeg()});
         columns.push_back({id + "LOAD-ohm", page.load.Magnitudes()});
         columns.push_back({id + "LOAD-phase-deg", page.load.PhasesDeg()});
+    }
+    for (const DriverImpedanceResponse& driver : response.drivers) {
+        const std::string id = prefix + std::string(DriverId(driver.driver)) + "-";
+        columns.push_back({id + "impedance-ohm", driver.own.Magnitudes()});
+        columns.push_back({id + "impedance-phase-deg", driver.own.PhasesDeg()});
+        columns.push_back({id + "compensated-ohm", driver.compensated.Magnitudes()});
+        columns.push_back({id + "compensated-phase-deg", driver.compensated.PhasesDeg()});
     }
 }
 
@@ -84,6 +92,29 @@ std::string JsonPages(const Response& response)
     return out + "]";
 }
 
+std::string JsonDrivers(const Response& response)
+{
+    std::string out = "[";
+    for (std::size_t d = 0; d < response.drivers.size(); ++d) {
+        const DriverImpedanceResponse& driver = response.drivers[d];
+        out += d == 0 ? "\n    " : ",\n    ";
+        out += "{\"driver\": " + Quoted(std::string(DriverId(driver.driver)))
+               + ",\n     \"impedance_ohm\": " + JsonArray(driver.own.Magnitudes())
+               + ",\n     \"impedance_phase_deg\": " + JsonArray(driver.own.PhasesDeg())
+               + ",\n     \"compensated_ohm\": " + JsonArray(driver.compensated.Magnitudes())
+               + ",\n     \"compensated_phase_deg\": " + JsonArray(driver.compensated.PhasesDeg()) + "}";
+    }
+    return out + "]";
+}
+
+const DriverParts* PartsOf(const ResponseReport& report, Driver driver)
+{
+    for (const DriverParts& parts : report.drivers)
+        if (parts.driver == driver)
+            return &parts;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string ResponseCsv(const ResponseReport& report, char decimalSeparator)
@@ -118,12 +149,18 @@ std::string ResponseJson(const ResponseReport& report)
         out += first ? "" : ", ";
         first = false;
         out += "{\"driver\": " + Quoted(std::string(DriverId(driver))) + ", \"caption\": "
-               + Quoted(std::string(DriverCaption(driver))) + ", \"impedance_ohm\": " + JsonNumber(ohms) + "}";
+               + Quoted(std::string(DriverCaption(driver))) + ", \"impedance_ohm\": " + JsonNumber(ohms);
+        if (const DriverParts* parts = PartsOf(report, driver))
+            out += ", \"model\": {" + DriverMembersJson(*parts) + "}";
+        out += "}";
     }
-    out += "],\n \"model\": \"drivers as resistances equal to their nominal impedances, ideal voltage source\",\n";
-    out += " \"exact\": {\"pages\": " + JsonPages(report.exact) + "}";
+    out += report.drivers.empty()
+               ? "],\n \"model\": \"drivers as resistances equal to their nominal impedances, ideal voltage source\",\n"
+               : "],\n \"model\": \"drivers without a model as resistances equal to their nominal impedances, modelled "
+                 "drivers small-signal with one resonance, no box, no baffle, ideal voltage source\",\n";
+    out += " \"exact\": {\"pages\": " + JsonPages(report.exact) + ", \"drivers\": " + JsonDrivers(report.exact) + "}";
     if (report.asBuilt)
         out += ",\n \"as_built\": {\"series\": " + Quoted(report.seriesName) + ", \"pages\": " + JsonPages(*report.asBuilt)
-               + "}";
+               + ", \"drivers\": " + JsonDrivers(*report.asBuilt) + "}";
     return out + "}\n";
 }

@@ -269,9 +269,134 @@ TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
         if (!std::isspace(static_cast<unsigned char>(c)) || (!help.empty() && help.back() != ' '))
             help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
     for (const char* text : {" --response FILE ", " --from HZ ", " --to HZ ", " --points-per-decade N ",
-                             " --invert LIST ", " --series NAME ",
+                             " --invert LIST ", " --series NAME ", " --driver NAME:re=R,le=L[,fs=F,qms=Q,qes=Q] ",
+                             " --compensate LIST ",
                              "second order inverts the tweeter of a two-way and the midrange of a three-way system;"
                              " first and third order connect every driver in phase",
                              " 73 the response file cannot be written"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+const char* const kWoofer = " --driver woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42";
+
+TEST(CommandLine, DriverAddsItsNetworksAfterTheUnchangedCellsAndTheirStandardValues)
+{
+    const std::string plain = RunCli(std::string(kTwoWay) + " --series E12").output;
+    const Outcome outcome = RunCli(std::string(kTwoWay) + " --series E12" + kWoofer);
+    EXPECT_EQ(outcome.status, 0);
+    // Rz = Re, Cz = Le/Re², Rc = Re + Re·Qes/Qms, Lc = Qes·Re/ωs, Cc = 1/(ωs·Re·Qes).
+    EXPECT_EQ(outcome.output, plain
+                                  + "\nHlbokotónový reproduktor: Re = 6.2 Ohm, Le = 0.9 mH, fs = 38 Hz, Qms = 3.1, "
+                                    "Qes = 0.42\n"
+                                    "  Zobelov člen\n"
+                                    "    Rz = 6.2 Ohm   E12: 6.8 Ohm (+9.68 %)\n"
+                                    "    Cz = 23.4131113423517 uF   E12: 22 uF (-6.04 %)\n"
+                                    "  Kompenzácia rezonancie\n"
+                                    "    Rc = 7.04 Ohm   E12: 6.8 Ohm (-3.41 %)\n"
+                                    "    Lc = 10.9063018897709 mH   E12: 10 mH (-8.31 %)\n"
+                                    "    Cc = 1608.40552077669 uF   E12: 1500 uF (-6.74 %)\n");
+
+    // With a comma as decimal separator the parameters keep their commas.
+    const Outcome comma = RunCli("--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator , "
+                                 "--driver tweeter:re=5,4,le=0,05 --driver woofer:le=0,9,re=6,2 --compensate notch");
+    EXPECT_EQ(comma.status, 0);
+    EXPECT_NE(comma.output.find("\nHlbokotónový reproduktor: Re = 6,2 Ohm, Le = 0,9 mH\n  bez kompenzácie\n"
+                                "\nVysokotónový reproduktor: Re = 5,4 Ohm, Le = 0,05 mH\n  bez kompenzácie\n"),
+              std::string::npos)
+        << comma.output;
+
+    const Outcome json = RunCli(std::string(kTwoWay) + " --json --compensate zobel --series E24" + kWoofer);
+    EXPECT_EQ(json.status, 0);
+    EXPECT_NE(json.output.find(
+                  "\"shown\": true, \"standard\": {\"series\": \"E24\", \"cells\": [{\"id\": \"6dB-LP-L1\", "),
+              std::string::npos);
+    EXPECT_NE(json.output.find("]}, \"drivers\": [{\"driver\": \"woofer\", \"re_ohm\": 6.2, \"le_mh\": 0.9, "
+                               "\"fs_hz\": 38, \"qms\": 3.1, \"qes\": 0.42, \"networks\": [{\"network\": \"zobel\", "
+                               "\"parts\": [{\"label\": \"Rz\", \"unit\": \"Ohm\", \"text\": \"6.2\", \"standard\": "
+                               "{\"text\": \"6.2\", \"deviation\": 0}}, {\"label\": \"Cz\", \"unit\": \"uF\", "
+                               "\"text\": \"23.4131113423517\", \"standard\": {\"text\": \"24\", \"deviation\": "
+                               "2.506666667}}]}]}]}\n"),
+              std::string::npos)
+        << json.output;
+}
+
+TEST_F(ResponseFiles, ModelledDriversReachEveryFormat)
+{
+    const std::string twoWay = std::string(kTwoWay) + kWoofer + " --series E12 --points-per-decade 10 ";
+    const std::string svg = Path("w.svg"), png = Path("w.png");
+    ASSERT_EQ(RunCli(twoWay + "--response " + svg).status, 0);
+    const Outcome render = RunCommand("rsvg-convert -o " + png + " " + svg + " 2>&1");
+    EXPECT_EQ(render.status, 0) << render.output;
+    EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
+
+    const std::string csv = Path("w.csv");
+    ASSERT_EQ(RunCli(twoWay + "--response " + csv).status, 0);
+    // 1 + (3 pages × 2 sections × 4 + 3 × 4 sum and load + 4 of the woofer) × 2.
+    const Outcome table = RunCommand("python3 -c 'import csv, sys\n"
+                                     "rows = list(csv.reader(open(sys.argv[1], newline=\"\")))\n"
+                                     "print({len(r) for r in rows}, rows[0][37:41], rows[0][-1])' " + csv + " 2>&1");
+    EXPECT_EQ(table.output, "{81} ['woofer-impedance-ohm', 'woofer-impedance-phase-deg', 'woofer-compensated-ohm', "
+                            "'woofer-compensated-phase-deg'] E12-woofer-compensated-phase-deg\n");
+
+    const std::string json = Path("w.json");
+    ASSERT_EQ(RunCli(twoWay + "--response " + json).status, 0);
+    // Below the voice coil's rise the own impedance peaks at Re·(1 + Qms/Qes) = 52 ohms at fs, which
+    // lies near the grid's 39.8 Hz; the exact networks hold it near Re.
+    const Outcome data = RunCommand("python3 -c 'import json, sys\n"
+                                    "d = json.load(open(sys.argv[1]))\n"
+                                    "n = len(d[\"frequencies_hz\"])\n"
+                                    "w = d[\"exact\"][\"drivers\"][0]\n"
+                                    "print(w[\"driver\"], len(w[\"compensated_ohm\"]) == n, "
+                                    "round(max(z for f, z in zip(d[\"frequencies_hz\"], w[\"impedance_ohm\"]) "
+                                    "if f < 200)), "
+                                    "all(abs(z - 6.2) < 0.9 for z in w[\"compensated_ohm\"]), "
+                                    "[x[\"network\"] for x in d[\"drivers\"][0][\"model\"][\"networks\"]], "
+                                    "\"model\" in d[\"drivers\"][1], d[\"as_built\"][\"drivers\"][0][\"driver\"])' "
+                                    + json + " 2>&1");
+    EXPECT_EQ(data.output, "woofer True 52 True ['zobel', 'notch'] False woofer\n");
+}
+
+TEST_F(ResponseFiles, BadDriversAreUsageErrorsAndWriteNothing)
+{
+    const struct {
+        const char* options;
+        const char* message;
+    } cases[] = {
+        {"--driver bass:re=6,le=1", "--driver is woofer, midrange or tweeter, a colon and the parameters: bass:re=6,le=1"},
+        {"--driver woofer", "--driver is woofer, midrange or tweeter, a colon and the parameters: woofer"},
+        {"--driver woofer:le=0.9", "--driver woofer needs re and le: woofer:le=0.9"},
+        {"--driver woofer:re=6.2", "--driver woofer needs re and le: woofer:re=6.2"},
+        {"--driver woofer:", "--driver woofer: unknown key '' (the keys are re, le, fs, qms, qes): woofer:"},
+        {"--driver woofer:re=6.2,le=0.9,bl=7",
+         "--driver woofer: unknown key 'bl' (the keys are re, le, fs, qms, qes): woofer:re=6.2,le=0.9,bl=7"},
+        {"--driver woofer:re=6.2,le=0.9,Re=5",
+         "--driver woofer: unknown key 'Re' (the keys are re, le, fs, qms, qes): woofer:re=6.2,le=0.9,Re=5"},
+        {"--driver woofer:re=6.2,le=0.9,re=5", "--driver woofer: re is given twice: woofer:re=6.2,le=0.9,re=5"},
+        {"--driver woofer:re=abc,le=0.9", "--driver woofer: re is not a number: abc"},
+        {"--driver woofer:re=6.2,le=", "--driver woofer: le is not a number: "},
+        {"--driver woofer:re=6,2,le=0.9", "--driver woofer: re is not a number: 6,2"},
+        {"--driver woofer:re=0,le=0.9", "--driver woofer: re must be greater than 0: 0"},
+        {"--driver woofer:re=-6.2,le=0.9", "--driver woofer: re must be greater than 0: -6.2"},
+        {"--driver woofer:re=6.2,le=-0.1", "--driver woofer: le must be 0 or greater: -0.1"},
+        {"--driver woofer:re=6.2,le=0.9,fs=38",
+         "--driver woofer: the resonance needs all of fs, qms and qes: woofer:re=6.2,le=0.9,fs=38"},
+        {"--driver woofer:re=6.2,le=0.9,qms=3,qes=0.4",
+         "--driver woofer: the resonance needs all of fs, qms and qes: woofer:re=6.2,le=0.9,qms=3,qes=0.4"},
+        {"--driver woofer:re=6.2,le=0.9,fs=38,qms=0,qes=0.4", "--driver woofer: qms must be greater than 0: 0"},
+        {"--driver woofer:re=6.2,le=0.9,fs=0,qms=3,qes=0.4", "--driver woofer: fs must be greater than 0: 0"},
+        {"--driver woofer:re=6.2,le=0.9 --driver woofer:re=6,le=1", "--driver woofer is given twice"},
+        {"--driver midrange:re=6,le=0.5", "--driver midrange has no use in a two-way system (--bands 2)"},
+        {"--driver woofer:re=1E-4000,le=0.9",
+         "--driver woofer: the parameters give parts out of range: woofer:re=1E-4000,le=0.9"},
+        {"--compensate zobl", "--compensate is zobel, notch, zobel,notch or none: zobl"},
+        {"--compensate none,zobel", "--compensate is zobel, notch, zobel,notch or none: none,zobel"},
+        {"--compensate ''", "--compensate is zobel, notch, zobel,notch or none: "},
+    };
+    const std::string out = " --response " + Path("r.svg");
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(std::string(kTwoWay) + " " + c.options + out);
+        EXPECT_EQ(outcome.status, 64) << c.options;
+        EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), std::string("crossover-calc: ") + c.message);
+    }
+    EXPECT_TRUE(Names().empty());
 }

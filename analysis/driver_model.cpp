@@ -1,0 +1,147 @@
+#include "driver_model.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "cascade.h"
+#include "driver_impedance.h"
+#include "floating_point_scope.h"
+
+namespace crossover::analysis {
+namespace {
+
+using detail::Reciprocal;
+
+constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
+
+// The program writes millihenries and microfarads; the model works in henries and farads.
+constexpr long double kPerMilli = 1000.0L;
+constexpr long double kPerMicro = 1000000.0L;
+
+long double SiValue(const CompensationPart& part)
+{
+    if (part.unit == "mH")
+        return part.value / kPerMilli;
+    if (part.unit == "uF")
+        return part.value / kPerMicro;
+    return part.value;
+}
+
+bool PositiveWithReciprocal(long double x) { return std::isfinite(x) && x > 0 && std::isfinite(1 / x); }
+
+}  // namespace
+
+namespace detail {
+
+OwnImpedance::OwnImpedance(const DriverModel& model) : re_(model.re), inductance_(model.le / kPerMilli)
+{
+    if (!model.resonance)
+        return;
+    const Resonance& r = *model.resonance;
+    const long double omega = kTwoPi * r.hertz;
+    motional_ = true;
+    conductance_ = r.qes / (model.re * r.qms);  // 1 / Rm
+    capacitance_ = r.qes / (omega * model.re);  // Cm
+    perInductance_ = omega * r.qes / model.re;  // 1 / Lm
+}
+
+Complex OwnImpedance::At(long double omega, long double perOmega) const
+{
+    Complex z(re_, omega * inductance_);
+    if (motional_)
+        z += Reciprocal(Complex(conductance_, omega * capacitance_ - perOmega * perInductance_));
+    return z;
+}
+
+SeriesString::SeriesString(const CompensationNetwork& network)
+{
+    for (const CompensationPart& part : network.parts) {
+        const long double value = SiValue(part);
+        if (part.unit == "mH")
+            inductance_ += value;
+        else if (part.unit == "uF")
+            elastance_ += 1 / value;
+        else
+            resistance_ += value;
+    }
+}
+
+Complex SeriesString::At(long double omega, long double perOmega) const
+{
+    return {resistance_, omega * inductance_ - perOmega * elastance_};
+}
+
+Complex Compensated(const OwnImpedance& driver, std::span<const SeriesString> networks, long double omega,
+                    long double perOmega)
+{
+    const Complex own = driver.At(omega, perOmega);
+    if (networks.empty())
+        return own;
+    Complex admittance = Reciprocal(own);
+    for (const SeriesString& network : networks)
+        admittance += Reciprocal(network.At(omega, perOmega));
+    return Reciprocal(admittance);
+}
+
+}  // namespace detail
+
+std::vector<CompensationNetwork> CompensationFor(const DriverModel& model, NetworkChoice choice)
+{
+    const FloatingPointScope scope;
+    std::vector<CompensationNetwork> networks;
+    const long double re = model.re;
+    if (choice.zobel && model.le > 0) {
+        const long double cz = model.le / kPerMilli / (re * re);
+        networks.push_back({Network::Zobel, {{"Rz", "Ohm", re}, {"Cz", "uF", cz * kPerMicro}}});
+    }
+    if (choice.notch && model.resonance) {
+        const Resonance& r = *model.resonance;
+        const long double omega = kTwoPi * r.hertz;
+        const long double rc = re + re * r.qes / r.qms;
+        const long double lc = r.qes * re / omega;
+        const long double cc = 1 / (omega * re * r.qes);
+        networks.push_back(
+            {Network::Notch, {{"Rc", "Ohm", rc}, {"Lc", "mH", lc * kPerMilli}, {"Cc", "uF", cc * kPerMicro}}});
+    }
+    return networks;
+}
+
+bool Representable(const DriverModel& model)
+{
+    const FloatingPointScope scope;
+    if (!PositiveWithReciprocal(model.re) || !std::isfinite(model.le) || !(model.le >= 0))
+        return false;
+    if (model.le > 0 && !PositiveWithReciprocal(model.le / kPerMilli))
+        return false;
+    if (const auto& r = model.resonance) {
+        const long double omega = kTwoPi * r->hertz;
+        for (const long double x : {r->hertz, r->qms, r->qes, omega, model.re * r->qms / r->qes,
+                                    model.re / (omega * r->qes), r->qes / (omega * model.re)})
+            if (!PositiveWithReciprocal(x))
+                return false;
+    }
+    for (const CompensationNetwork& network : CompensationFor(model, {}))
+        for (const CompensationPart& part : network.parts)
+            if (!PositiveWithReciprocal(part.value) || !PositiveWithReciprocal(SiValue(part)))
+                return false;
+    return true;
+}
+
+Termination DriverImpedance(const DriverModel& model)
+{
+    const FloatingPointScope scope;
+    return Termination([driver = detail::OwnImpedance(model)](long double omega) {
+        return driver.At(omega, 1 / omega);
+    });
+}
+
+Termination CompensatedDriver(const DriverModel& model, std::span<const CompensationNetwork> compensation)
+{
+    const FloatingPointScope scope;
+    std::vector<detail::SeriesString> networks(compensation.begin(), compensation.end());
+    return Termination([driver = detail::OwnImpedance(model), networks = std::move(networks)](long double omega) {
+        return detail::Compensated(driver, networks, omega, 1 / omega);
+    });
+}
+
+}  // namespace crossover::analysis

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "driver_model.h"
+#include "procedure.h"
+#include "response.h"
+
+// --driver NAME:re=R,le=L[,fs=F,qms=Q,qes=Q] as given. Its numbers are read
+// like the entry fields, with the decimal separator, so they are read once
+// that is known; until then only the keys are checked.
+struct DriverOption {
+    std::string argument;
+    std::array<std::optional<std::string>, 5> texts;  // re, le, fs, qms, qes
+};
+
+struct DriverOptions {
+    std::array<std::optional<DriverOption>, 3> given;  // by Driver
+    crossover::analysis::NetworkChoice networks;       // --compensate
+    std::array<std::optional<crossover::analysis::DriverModel>, 3> models;  // read by ReadDrivers
+};
+
+// Both throw UsageError.
+void AddDriver(DriverOptions& drivers, const std::string& argument);
+crossover::analysis::NetworkChoice NetworkChoiceOf(const std::string& list);
+
+// Reads the numbers with the decimal separator now in force and checks them
+// against the band choice; throws UsageError.
+void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "driver_model.h"
+#include "driver_options.h"
+#include "response.h"
+#include "standard_values.h"
+
+// A modelled driver with the parts of its compensation networks.
+struct DriverParts {
+    crossover::analysis::Driver driver;
+    crossover::analysis::DriverModel model;
+    std::vector<crossover::analysis::CompensationNetwork> networks;
+    // With --series: the nearest standard value of each part, network by network.
+    std::vector<std::vector<crossover::analysis::StandardValue>> standard;
+};
+
+// Woofer first.
+std::vector<DriverParts> CompensationParts(const DriverOptions& drivers,
+                                           const std::optional<crossover::analysis::ESeries>& series);
+
+// The drivers' models with their networks, exact or as built from the standard values.
+std::array<std::optional<crossover::analysis::ModelledDriver>, 3> ModelledDrivers(std::span<const DriverParts> parts,
+                                                                                bool asBuilt);
+
+// Each driver with its model and each network with its parts, after the listing of the cells.
+std::string DriverPartsListing(std::span<const DriverParts> parts, const std::string& seriesName);
+// The same as a JSON array of objects, each the driver's id and its DriverMembersJson.
+std::string DriverPartsJson(std::span<const DriverParts> parts);
+// The model and the networks as the members of a JSON object, without its braces.
+std::string DriverMembersJson(const DriverParts& driver);
+
+std::string_view NetworkId(crossover::analysis::Network network);       // "zobel"
+std::string_view NetworkCaption(crossover::analysis::Network network);  // "Zobelov člen"
