@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "errors.h"
 #include "floating_point_setting.h"
 #include "number_text.h"
@@ -38,16 +39,6 @@ const CallerSetting kSettings[] = {
     {"every flag already raised", 0x037F, 0x1F80 | 0x3F, 0x3F},
     {"inexact, underflow and denormal raised, faults unmasked", 0x1332 | kRoundUp, 0x1F80 | 0x30, 0x32},
 };
-
-std::string Bits(long double value)
-{
-    unsigned char bytes[10];
-    std::memcpy(bytes, &value, sizeof bytes);
-    char text[21];
-    for (int i = 0; i < 10; ++i)
-        std::snprintf(text + 2 * i, 3, "%02X", bytes[9 - i]);
-    return text;
-}
 
 const char* const kTexts[] = {
     "0,1", "  4,7 ", "-2,5", "1E4932", "1E4933", "1E-4940", "1E-4999", "99999999999999999999",

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bits.h"
 #include "errors.h"
 #include "number_text.h"
 #include "floating_point_setting.h"
@@ -110,17 +111,6 @@ TEST_F(TextToNumberTest, TwentyNinesRoundAtEveryStepToTenToTheTwenty)
 }
 
 namespace {
-
-// Sign and exponent field, then the significand, as hexadecimal digits.
-std::string Bits(long double value)
-{
-    unsigned char bytes[10];
-    std::memcpy(bytes, &value, sizeof bytes);
-    char text[21];
-    for (int i = 0; i < 10; ++i)
-        std::snprintf(text + 2 * i, 3, "%02X", bytes[9 - i]);
-    return text;
-}
 
 }  // namespace
 
