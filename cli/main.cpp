@@ -47,7 +47,8 @@ int main(int argc, char** argv)
             ReadDrivers(options.drivers, options.request.Band);
         }
     } catch (const UsageError& error) {
-        Print(stderr, "crossover-calc: " + error.message + "\n" + kUsage);
+        // One line that says what is wrong; the whole help would bury it.
+        Print(stderr, "crossover-calc: " + error.message + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
     }
     if (options.help) {

@@ -122,7 +122,9 @@ TEST(CommandLine, UsageErrors)
     for (const char* arguments : {"--bogus", "--woofer", "--bands 4", "--decimal-separator ab", "--json=1", "--version=2"}) {
         const Outcome outcome = RunCli(arguments);
         EXPECT_EQ(outcome.status, 64) << arguments;
-        EXPECT_NE(outcome.output.find("Usage: crossover-calc"), std::string::npos) << arguments;
+        EXPECT_TRUE(outcome.output.starts_with("crossover-calc: ")) << arguments;
+        EXPECT_TRUE(outcome.output.ends_with("\nTry 'crossover-calc --help' for more information.\n")) << arguments;
+        EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 2) << outcome.output;
     }
     const Outcome help = RunCli("--help");
     EXPECT_EQ(help.status, 0);
