@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -60,7 +61,10 @@ std::vector<long double> LogGrid(long double from, long double to, int pointsPer
 // impedance in ohms. Level, phase and magnitude are read from it on demand, so
 // the analysis itself stays a matter of complex arithmetic.
 struct Trace {
-    std::vector<Complex> values;
+    std::span<const Complex> values;
+    // The block of the Response the values lie in, shared so that a page copied
+    // out of a Response stays valid after the Response is gone.
+    std::shared_ptr<const Complex[]> block;
 
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
@@ -96,11 +100,20 @@ struct Response {
     std::vector<long double> frequencies;  // Hz
     std::vector<PageResponse> pages;       // the slope pages with at least one complete section
     std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
+    // Every trace's values, one after another: one allocation for the whole
+    // analysis, which a refill reuses when no copy shares it.
+    std::shared_ptr<Complex[]> block;
+    std::size_t blockSize = 0;  // in values
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal
 // voltage source. Without an inversion each page takes its default.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion = std::nullopt);
+
+// The same into an existing result, reusing its memory: for a caller that
+// analyses again on every change. Traces copied out of it earlier keep their values.
+void AnalyseResponse(const Design& design, std::span<const long double> frequencies,
+                     const std::optional<Inversion>& inversion, Response& result);
 
 }  // namespace crossover::analysis
