@@ -144,8 +144,8 @@ private:
     std::size_t used_ = 0;
 };
 
-// What each driver's section sees at each point of the grid, evaluated once for all pages.
-using Loads = std::array<std::vector<Complex>, 3>;
+// What each driver's section sees at each point of the grid, by Driver.
+using Loads = std::array<std::span<const Complex>, 3>;
 
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
                          const Loads& loads, Slots& slots)
@@ -159,7 +159,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
     for (const Section& section : plan.sections) {
         const Slot gain = slots.Take();
         const Slot input = slots.Take();
-        const std::vector<Complex>& terminations = loads[static_cast<std::size_t>(section.driver)];
+        const std::span<const Complex> terminations = loads[static_cast<std::size_t>(section.driver)];
         for (std::size_t k = 0; k < grid.size(); ++k) {
             const detail::PortResponse port = detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
             gain.values[k] = port.gain;
@@ -194,7 +194,7 @@ DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& model
     const Slot compensated = slots.Take();
     for (std::size_t k = 0; k < grid.size(); ++k) {
         alone.values[k] = own.At(grid[k].omega, grid[k].perOmega);
-        compensated.values[k] = detail::Compensated(own, networks, grid[k].omega, grid[k].perOmega);
+        compensated.values[k] = detail::Compensated(alone.values[k], networks, grid[k].omega, grid[k].perOmega);
     }
     return {driver, alone.trace, compensated.trace};
 }
@@ -313,28 +313,37 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     }
     Slots slots(result.block, frequencies.size());
 
-    std::vector<Omega> grid(frequencies.size());
-    for (std::size_t k = 0; k < grid.size(); ++k) {
-        grid[k].omega = kTwoPi * frequencies[k];
-        grid[k].perOmega = 1.0L / grid[k].omega;
+    std::vector<Omega> grid;
+    grid.reserve(frequencies.size());
+    for (const long double f : frequencies) {
+        const long double omega = kTwoPi * f;
+        grid.push_back({omega, 1.0L / omega});
     }
-    Loads loads;
+
+    // What each section drives at each point, evaluated once for all pages. A
+    // modelled driver's is its compensated trace.
+    std::array<bool, 3> driven{};
     for (const PagePlan& plan : plans)
-        for (const Section& section : plan.sections) {
-            std::vector<Complex>& load = loads[static_cast<std::size_t>(section.driver)];
-            if (!load.empty())
-                continue;
-            const Termination& termination = design.termination[static_cast<std::size_t>(section.driver)];
-            load.resize(grid.size());
-            for (std::size_t k = 0; k < grid.size(); ++k)
-                load[k] = termination.InOpenScope(grid[k].omega);
+        for (const Section& section : plan.sections)
+            driven[static_cast<std::size_t>(section.driver)] = true;
+    Loads loads;
+    std::vector<Complex> evaluated;
+    evaluated.reserve(3 * grid.size());
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
+        const auto d = static_cast<std::size_t>(driver);
+        if (design.models[d]) {
+            result.drivers.push_back(AnalyseDriver(driver, *design.models[d], grid, slots));
+            loads[d] = result.drivers.back().compensated.values;
+        } else if (driven[d]) {
+            const std::size_t first = evaluated.size();
+            for (const Omega& point : grid)
+                evaluated.push_back(design.termination[d].InOpenScope(point.omega));
+            loads[d] = std::span(evaluated).subspan(first);
         }
+    }
 
     for (const PagePlan& plan : plans)
         result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, slots));
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
-        if (const auto& modelled = design.models[static_cast<std::size_t>(driver)])
-            result.drivers.push_back(AnalyseDriver(driver, *modelled, grid, slots));
 }
 
 }  // namespace crossover::analysis

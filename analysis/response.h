@@ -30,7 +30,7 @@ struct Design {
     // What each section drives, by Driver.
     std::array<Termination, 3> termination;
     // The drivers given by a model, by Driver; each one's termination is its
-    // model with its networks.
+    // model with its networks, which the analysis evaluates from them.
     std::array<std::optional<ModelledDriver>, 3> models;
 };
 
