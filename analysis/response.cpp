@@ -151,28 +151,33 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
                          const Loads& loads, Slots& slots)
 {
     PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L};
-    const Slot sum = slots.Take();
-    // Holds the sum of the sections' input admittances until the last section is in.
-    const Slot load = slots.Take();
-    std::fill(sum.values.begin(), sum.values.end(), Complex(0.0L));
-    std::fill(load.values.begin(), load.values.end(), Complex(0.0L));
     for (const Section& section : plan.sections) {
         const Slot gain = slots.Take();
-        const Slot input = slots.Take();
+        const Slot admittance = slots.Take();
         const std::span<const Complex> terminations = loads[static_cast<std::size_t>(section.driver)];
         for (std::size_t k = 0; k < grid.size(); ++k) {
-            const detail::PortResponse port = detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+            const detail::PortResponse port =
+                detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
             gain.values[k] = port.gain;
-            input.values[k] = Reciprocal(port.inputAdmittance);
-            sum.values[k] += section.inverted ? -port.gain : port.gain;
-            load.values[k] += port.inputAdmittance;
+            admittance.values[k] = port.inputAdmittance;
         }
         result.sections.push_back(
-            {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace});
+            {section.section, section.driver, section.inverted, section.padded, gain.trace, admittance.trace});
     }
+
+    const Slot sum = slots.Take();
+    const Slot load = slots.Take();
     long double lowest = 0;
     for (std::size_t k = 0; k < grid.size(); ++k) {
-        load.values[k] = Reciprocal(load.values[k]);
+        Complex outputs = 0.0L;
+        Complex admittance = 0.0L;
+        for (const SectionResponse& section : result.sections) {
+            const Complex gain = section.gain.values[k];
+            outputs += section.inverted ? -gain : gain;
+            admittance += section.inputAdmittance.values[k];
+        }
+        sum.values[k] = outputs;
+        load.values[k] = Reciprocal(admittance);
         const long double power = std::norm(load.values[k]);
         if (k == 0 || power < lowest) {
             lowest = power;
@@ -200,6 +205,16 @@ DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& model
 }
 
 }  // namespace
+
+Trace SectionResponse::Input() const
+{
+    const FloatingPointScope scope;
+    const std::size_t size = inputAdmittance.values.size();
+    const std::shared_ptr<Complex[]> block = NewBlock(size);
+    const std::span<Complex> values(block.get(), size);
+    std::transform(inputAdmittance.values.begin(), inputAdmittance.values.end(), values.begin(), Reciprocal);
+    return {values, block};
+}
 
 std::vector<long double> Trace::LevelsDb() const
 {

@@ -77,7 +77,12 @@ struct SectionResponse {
     bool inverted;
     bool padded;           // the tweeter pad sits between the section and its driver
     Trace gain;            // voltage at the driver over the amplifier's voltage
-    Trace input;  // the impedance the section shows the amplifier
+    Trace inputAdmittance;  // the current the section draws per volt, in siemens
+
+    // The impedance the section shows the amplifier: the admittance's
+    // reciprocal, computed when asked, since the sweep itself needs only the
+    // admittance and a division per point is a good part of its cost.
+    Trace Input() const;
 };
 
 struct PageResponse {

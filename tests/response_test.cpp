@@ -131,8 +131,8 @@ TEST(Response, PadLowersTheTweeterByItsAttenuationAndKeepsTheHighPassLoad)
         for (std::size_t i = 0; i < grid.size(); ++i) {
             EXPECT_NEAR(with.gain.LevelsDb()[i] - without.gain.LevelsDb()[i], -6.0L, 1e-12L) << grid[i];
             EXPECT_NEAR(with.gain.PhasesDeg()[i], without.gain.PhasesDeg()[i], 1e-10L) << grid[i];
-            EXPECT_NEAR(with.input.Magnitudes()[i] / without.input.Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
-            EXPECT_NEAR(with.input.PhasesDeg()[i], without.input.PhasesDeg()[i], 1e-10L) << grid[i];
+            EXPECT_NEAR(with.Input().Magnitudes()[i] / without.Input().Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
+            EXPECT_NEAR(with.Input().PhasesDeg()[i], without.Input().PhasesDeg()[i], 1e-10L) << grid[i];
         }
     }
     // Far above the crossover the third-order high-pass passes everything: only the pad is left.
