@@ -4,10 +4,7 @@
 
 namespace crossover::analysis {
 
-Termination Resistance(long double ohms)
-{
-    return Termination([ohms](long double) { return Complex(ohms, 0.0L); });
-}
+Termination Resistance(long double ohms) { return Termination(ohms); }
 
 namespace detail {
 

@@ -36,6 +36,14 @@ inline Complex Reciprocal(Complex z)
     return {z.real() * scale, -z.imag() * scale};
 }
 
+// The textbook product, the very one std::complex computes for finite factors.
+// Its operator adds a recovery of infinite parts, which no finite network
+// needs, and the call it might make keeps every value of a sweep in memory.
+inline Complex Product(Complex a, Complex b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
 // The parts are purely reactive or purely resistive, so an immittance is one
 // real number on one axis; multiplying by it costs two products, not four.
 struct Immittance {
@@ -88,7 +96,7 @@ inline Complex Times(Immittance a, Complex z)
             current += Times(ShuntAdmittance(*part, omega, perOmega), voltage);
     }
     const Complex perVolt = Reciprocal(voltage);
-    return {load * perVolt, current * perVolt};
+    return {Product(load, perVolt), Product(current, perVolt)};
 }
 
 }  // namespace crossover::analysis::detail

@@ -350,9 +350,11 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
             result.drivers.push_back(AnalyseDriver(driver, *design.models[d], grid, slots));
             loads[d] = result.drivers.back().compensated.values;
         } else if (driven[d]) {
+            const Termination& termination = design.termination[d];
+            const std::optional<long double> ohms = termination.Ohms();
             const std::size_t first = evaluated.size();
             for (const Omega& point : grid)
-                evaluated.push_back(design.termination[d].InOpenScope(point.omega));
+                evaluated.push_back(ohms ? Complex(*ohms, 0.0L) : termination.InOpenScope(point.omega));
             loads[d] = std::span(evaluated).subspan(first);
         }
     }
