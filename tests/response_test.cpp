@@ -1,5 +1,6 @@
 #include <fpu_control.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <complex>
@@ -268,6 +269,47 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
             EXPECT_NEAR(page.load.PhasesDeg()[i], std::arg(load) * 180 / std::numbers::pi_v<long double>, 1e-9L);
         }
     }
+}
+
+// Every value of every trace, compared exactly.
+void ExpectSameValues(const Response& got, const Response& want)
+{
+    const auto same = [](const Trace& a, const Trace& b) {
+        EXPECT_TRUE(std::equal(a.values.begin(), a.values.end(), b.values.begin(), b.values.end()));
+    };
+    ASSERT_EQ(got.pages.size(), want.pages.size());
+    for (std::size_t p = 0; p < want.pages.size(); ++p) {
+        ASSERT_EQ(got.pages[p].sections.size(), want.pages[p].sections.size());
+        for (std::size_t s = 0; s < want.pages[p].sections.size(); ++s) {
+            same(got.pages[p].sections[s].gain, want.pages[p].sections[s].gain);
+            same(got.pages[p].sections[s].inputAdmittance, want.pages[p].sections[s].inputAdmittance);
+        }
+        same(got.pages[p].sum, want.pages[p].sum);
+        same(got.pages[p].load, want.pages[p].load);
+        EXPECT_EQ(got.pages[p].minimumLoadHz, want.pages[p].minimumLoadHz);
+    }
+}
+
+TEST(Response, ARefillIsAFreshAnalysisAndLeavesAnEarlierCopyAlone)
+{
+    const Design threeWay = DesignOf(ThreeWayRequest("8", "8", "6", "500", "4000", "3"));
+    const Design twoWay = DesignOf(TwoWayRequest("8", "6", "3000"));
+    Response response;
+    AnalyseResponse(threeWay, kDefaultGrid, std::nullopt, response);
+    const PageResponse copied = response.pages[1];
+    const std::vector<long double> copiedLevels = copied.sections[1].gain.LevelsDb();
+
+    // The copy shares the block, so this refill takes a new one.
+    AnalyseResponse(twoWay, kDefaultGrid, std::nullopt, response);
+    ExpectSameValues(response, AnalyseResponse(twoWay, kDefaultGrid));
+    EXPECT_EQ(copied.sections[1].gain.LevelsDb(), copiedLevels);
+
+    // Into a block of its own, large enough: rewritten in place.
+    AnalyseResponse(threeWay, kDefaultGrid, std::nullopt, response);
+    AnalyseResponse(twoWay, kDefaultGrid, std::nullopt, response);
+    ExpectSameValues(response, AnalyseResponse(twoWay, kDefaultGrid));
+    AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}, response);
+    ExpectSameValues(response, AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}));
 }
 
 TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
