@@ -83,7 +83,8 @@ inline Complex Times(Immittance a, Complex z)
 // perOmega is 1 / omega. Always inline, since a sweep calls it for every
 // section at every point and passing its extended arguments through memory
 // costs more than the arithmetic.
-[[gnu::always_inline]] inline PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega, long double perOmega)
+[[gnu::always_inline]] inline PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega,
+                                                   long double perOmega)
 {
     // The driver's voltage and current for a current of one ampere into it,
     // carried back through the ladder to the amplifier's terminals.

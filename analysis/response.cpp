@@ -68,7 +68,6 @@ long double LevelDb(long double power)
     return 10 * (std::log10(static_cast<double>(fraction)) + exponent * kLog10Of2);
 }
 
-
 // The grid as the networks need it, computed once for every section.
 struct Omega {
     long double omega;     // rad/s
@@ -99,7 +98,8 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
             if (ladder.page != page || !Complete(design, ladder.elements))
                 continue;
             const bool padded = ladder.driver == Driver::Tweeter && Complete(design, PadLadder());
-            Section section{ladder.section, ladder.driver, inverted[static_cast<std::size_t>(ladder.driver)], padded, {}};
+            const bool invertedHere = inverted[static_cast<std::size_t>(ladder.driver)];
+            Section section{ladder.section, ladder.driver, invertedHere, padded, {}};
             Append(section.parts, design, ladder.elements);
             if (padded)
                 Append(section.parts, design, PadLadder());
