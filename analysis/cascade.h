@@ -29,16 +29,75 @@ struct PortResponse {
     Complex inputAdmittance;  // what the amplifier sees, in siemens
 };
 
-// The chain matrices of the parts, applied from the driver back to the
-// amplifier: series impedance Z is [1 Z; 0 1], shunt admittance Y is [1 0; Y 1].
-// perOmega is 1 / omega.
-PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega, long double perOmega);
-
 // 1 / z with one division.
 inline Complex Reciprocal(Complex z)
 {
     const long double scale = 1.0L / std::norm(z);
     return {z.real() * scale, -z.imag() * scale};
+}
+
+// The textbook product, the very one std::complex computes for finite factors.
+// Its operator adds a recovery of infinite parts, which no finite network
+// needs, and the call it might make keeps every value of a sweep in memory.
+inline Complex Product(Complex a, Complex b)
+{
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// The parts are purely reactive or purely resistive, so an immittance is one
+// real number on one axis; multiplying by it costs two products, not four.
+struct Immittance {
+    long double value;
+    bool imaginary;
+};
+
+inline Immittance SeriesImpedance(const Part& part, long double omega, long double perOmega)
+{
+    switch (part.kind) {
+    case PartKind::Inductor: return {omega * part.value, true};
+    case PartKind::Capacitor: return {-(perOmega * part.reciprocal), true};
+    case PartKind::Resistor: break;
+    }
+    return {part.value, false};
+}
+
+inline Immittance ShuntAdmittance(const Part& part, long double omega, long double perOmega)
+{
+    switch (part.kind) {
+    case PartKind::Inductor: return {-(perOmega * part.reciprocal), true};
+    case PartKind::Capacitor: return {omega * part.value, true};
+    case PartKind::Resistor: break;
+    }
+    return {part.reciprocal, false};
+}
+
+inline Complex Times(Immittance a, Complex z)
+{
+    if (a.imaginary)
+        return {-a.value * z.imag(), a.value * z.real()};
+    return {a.value * z.real(), a.value * z.imag()};
+}
+
+// The chain matrices of the parts, applied from the driver back to the
+// amplifier: series impedance Z is [1 Z; 0 1], shunt admittance Y is [1 0; Y 1].
+// perOmega is 1 / omega. Always inline, since a sweep calls it for every
+// section at every point and passing its extended arguments through memory
+// costs more than the arithmetic.
+[[gnu::always_inline]] inline PortResponse Cascade(std::span<const Part> parts, Complex load, long double omega,
+                                                   long double perOmega)
+{
+    // The driver's voltage and current for a current of one ampere into it,
+    // carried back through the ladder to the amplifier's terminals.
+    Complex voltage = load;
+    Complex current = 1.0L;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (part->placement == Placement::Series)
+            voltage += Times(SeriesImpedance(*part, omega, perOmega), current);
+        else
+            current += Times(ShuntAdmittance(*part, omega, perOmega), voltage);
+    }
+    const Complex perVolt = Reciprocal(voltage);
+    return {Product(load, perVolt), Product(current, perVolt)};
 }
 
 }  // namespace crossover::analysis::detail

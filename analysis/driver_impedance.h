@@ -39,5 +39,7 @@ private:
 // The driver with the networks in parallel across it.
 Complex Compensated(const OwnImpedance& driver, std::span<const SeriesString> networks, long double omega,
                     long double perOmega);
+// The same from the driver's own impedance at omega, for a caller that has it already.
+Complex Compensated(Complex own, std::span<const SeriesString> networks, long double omega, long double perOmega);
 
 }  // namespace crossover::analysis::detail

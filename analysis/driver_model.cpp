@@ -74,7 +74,11 @@ Complex SeriesString::At(long double omega, long double perOmega) const
 Complex Compensated(const OwnImpedance& driver, std::span<const SeriesString> networks, long double omega,
                     long double perOmega)
 {
-    const Complex own = driver.At(omega, perOmega);
+    return Compensated(driver.At(omega, perOmega), networks, omega, perOmega);
+}
+
+Complex Compensated(Complex own, std::span<const SeriesString> networks, long double omega, long double perOmega)
+{
     if (networks.empty())
         return own;
     Complex admittance = Reciprocal(own);

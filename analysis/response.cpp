@@ -1,6 +1,8 @@
 #include "response.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "cascade.h"
@@ -66,81 +68,153 @@ long double LevelDb(long double power)
     return 10 * (std::log10(static_cast<double>(fraction)) + exponent * kLog10Of2);
 }
 
-
-struct Section {
-    std::vector<Part> parts;
-    Driver driver;
+// The grid as the networks need it, computed once for every section.
+struct Omega {
+    long double omega;     // rad/s
+    long double perOmega;  // 1 / omega
 };
 
-PageResponse AnalysePage(const Design& design, SlopePage page, std::span<const long double> frequencies,
-                         const Inversion& inversion)
-{
-    PageResponse result{page, {}, {}, {}, 0.0L, 0.0L};
-    std::vector<Section> sections;
-    for (const Ladder& ladder : SlopeLadders()) {
-        if (ladder.page != page || !Complete(design, ladder.elements))
-            continue;
-        Section section{{}, ladder.driver};
-        Append(section.parts, design, ladder.elements);
-        const bool padded = ladder.driver == Driver::Tweeter && Complete(design, PadLadder());
-        if (padded)
-            Append(section.parts, design, PadLadder());
-        sections.push_back(std::move(section));
-        const bool inverted = inversion[static_cast<std::size_t>(ladder.driver)];
-        result.sections.push_back({ladder.section, ladder.driver, inverted, padded, {}, {}});
-        result.sections.back().gain.values.reserve(frequencies.size());
-        result.sections.back().input.values.reserve(frequencies.size());
-    }
-    result.sum.values.reserve(frequencies.size());
-    result.load.values.reserve(frequencies.size());
-    long double lowest = 0;
+struct Section {
+    FilterSection section;
+    Driver driver;
+    bool inverted;
+    bool padded;
+    std::vector<Part> parts;
+};
 
-    for (std::size_t k = 0; k < frequencies.size(); ++k) {
-        const long double omega = kTwoPi * frequencies[k];
-        const long double perOmega = 1.0L / omega;
-        Complex sum = 0.0L;
-        Complex admittance = 0.0L;
-        for (std::size_t i = 0; i < sections.size(); ++i) {
-            const Termination& termination = design.termination[static_cast<std::size_t>(sections[i].driver)];
-            const detail::PortResponse port =
-                detail::Cascade(sections[i].parts, termination.InOpenScope(omega), omega, perOmega);
-            SectionResponse& out = result.sections[i];
-            sum += out.inverted ? -port.gain : port.gain;
-            admittance += port.inputAdmittance;
-            out.gain.values.emplace_back(port.gain);
-            out.input.values.emplace_back(Reciprocal(port.inputAdmittance));
+struct PagePlan {
+    SlopePage page;
+    std::vector<Section> sections;
+};
+
+std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Inversion>& inversion)
+{
+    std::vector<PagePlan> plans;
+    const bool threeWay = ThreeWay(design);
+    for (const SlopePage page : {SlopePage::Slope6dB, SlopePage::Slope12dB, SlopePage::Slope18dB}) {
+        const Inversion inverted = inversion.value_or(DefaultInversion(page, threeWay));
+        PagePlan plan{page, {}};
+        for (const Ladder& ladder : SlopeLadders()) {
+            if (ladder.page != page || !Complete(design, ladder.elements))
+                continue;
+            const bool padded = ladder.driver == Driver::Tweeter && Complete(design, PadLadder());
+            const bool invertedHere = inverted[static_cast<std::size_t>(ladder.driver)];
+            Section section{ladder.section, ladder.driver, invertedHere, padded, {}};
+            Append(section.parts, design, ladder.elements);
+            if (padded)
+                Append(section.parts, design, PadLadder());
+            plan.sections.push_back(std::move(section));
         }
-        result.sum.values.emplace_back(sum);
-        const Complex load = Reciprocal(admittance);
-        result.load.values.emplace_back(load);
-        const long double power = std::norm(load);
+        if (!plan.sections.empty())
+            plans.push_back(std::move(plan));
+    }
+    return plans;
+}
+
+// Left uninitialised, since the sweep writes every value before anything reads
+// it: filling it first would cost a good part of the analysis.
+std::shared_ptr<Complex[]> NewBlock(std::size_t size)
+{
+    return {std::allocator<Complex>().allocate(size), [size](Complex* values) {
+                std::allocator<Complex>().deallocate(values, size);
+            }};
+}
+
+// One trace's part of the block: written by the sweep, read through the trace.
+struct Slot {
+    std::span<Complex> values;
+    Trace trace;
+};
+
+// Hands out the block a trace at a time.
+class Slots {
+public:
+    Slots(const std::shared_ptr<Complex[]>& block, std::size_t points) : block_(block), points_(points) {}
+
+    Slot Take()
+    {
+        const std::span<Complex> values(block_.get() + used_, points_);
+        used_ += points_;
+        return {values, {values, block_}};
+    }
+
+private:
+    const std::shared_ptr<Complex[]>& block_;
+    std::size_t points_;
+    std::size_t used_ = 0;
+};
+
+// What each driver's section sees at each point of the grid, by Driver.
+using Loads = std::array<std::span<const Complex>, 3>;
+
+PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
+                         const Loads& loads, Slots& slots)
+{
+    PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L};
+    for (const Section& section : plan.sections) {
+        const Slot gain = slots.Take();
+        const Slot admittance = slots.Take();
+        const std::span<const Complex> terminations = loads[static_cast<std::size_t>(section.driver)];
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+            const detail::PortResponse port =
+                detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+            gain.values[k] = port.gain;
+            admittance.values[k] = port.inputAdmittance;
+        }
+        result.sections.push_back(
+            {section.section, section.driver, section.inverted, section.padded, gain.trace, admittance.trace});
+    }
+
+    const Slot sum = slots.Take();
+    const Slot load = slots.Take();
+    long double lowest = 0;
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        Complex outputs = 0.0L;
+        Complex admittance = 0.0L;
+        for (const SectionResponse& section : result.sections) {
+            const Complex gain = section.gain.values[k];
+            outputs += section.inverted ? -gain : gain;
+            admittance += section.inputAdmittance.values[k];
+        }
+        sum.values[k] = outputs;
+        load.values[k] = Reciprocal(admittance);
+        const long double power = std::norm(load.values[k]);
         if (k == 0 || power < lowest) {
             lowest = power;
             result.minimumLoadHz = frequencies[k];
         }
     }
+    result.sum = sum.trace;
+    result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
     return result;
 }
 
-DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& modelled,
-                                      std::span<const long double> frequencies)
+DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& modelled, std::span<const Omega> grid,
+                                      Slots& slots)
 {
     const detail::OwnImpedance own(modelled.model);
     const std::vector<detail::SeriesString> networks(modelled.compensation.begin(), modelled.compensation.end());
-    DriverImpedanceResponse result{driver, {}, {}};
-    result.own.values.reserve(frequencies.size());
-    result.compensated.values.reserve(frequencies.size());
-    for (const long double f : frequencies) {
-        const long double omega = kTwoPi * f;
-        const long double perOmega = 1.0L / omega;
-        result.own.values.push_back(own.At(omega, perOmega));
-        result.compensated.values.push_back(detail::Compensated(own, networks, omega, perOmega));
+    const Slot alone = slots.Take();
+    const Slot compensated = slots.Take();
+    for (std::size_t k = 0; k < grid.size(); ++k) {
+        alone.values[k] = own.At(grid[k].omega, grid[k].perOmega);
+        compensated.values[k] = detail::Compensated(alone.values[k], networks, grid[k].omega, grid[k].perOmega);
     }
-    return result;
+    return {driver, alone.trace, compensated.trace};
 }
 
 }  // namespace
+
+Trace SectionResponse::Input() const
+{
+    const FloatingPointScope scope;
+    const std::size_t size = inputAdmittance.values.size();
+    const std::shared_ptr<Complex[]> block = NewBlock(size);
+    const std::span<Complex> values(block.get(), size);
+    std::transform(inputAdmittance.values.begin(), inputAdmittance.values.end(), values.begin(), Reciprocal);
+    return {values, block};
+}
 
 std::vector<long double> Trace::LevelsDb() const
 {
@@ -227,21 +301,66 @@ std::vector<long double> LogGrid(long double from, long double to, int pointsPer
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion)
 {
-    const FloatingPointScope scope;
-    Response response{{frequencies.begin(), frequencies.end()}, {}, {}};
-    const bool threeWay = ThreeWay(design);
-    for (const SlopePage page : {SlopePage::Slope6dB, SlopePage::Slope12dB, SlopePage::Slope18dB}) {
-        bool any = false;
-        for (const Ladder& ladder : SlopeLadders())
-            any = any || (ladder.page == page && Complete(design, ladder.elements));
-        if (any)
-            response.pages.push_back(
-                AnalysePage(design, page, frequencies, inversion.value_or(DefaultInversion(page, threeWay))));
-    }
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
-        if (const auto& modelled = design.models[static_cast<std::size_t>(driver)])
-            response.drivers.push_back(AnalyseDriver(driver, *modelled, frequencies));
+    Response response;
+    AnalyseResponse(design, frequencies, inversion, response);
     return response;
+}
+
+void AnalyseResponse(const Design& design, std::span<const long double> frequencies,
+                     const std::optional<Inversion>& inversion, Response& result)
+{
+    const FloatingPointScope scope;
+    const std::vector<PagePlan> plans = PlanPages(design, inversion);
+    result.frequencies.assign(frequencies.begin(), frequencies.end());
+    // The traces go first, so that the block is ours alone unless a copy shares it.
+    result.pages.clear();
+    result.drivers.clear();
+
+    std::size_t traces = 0;
+    for (const PagePlan& plan : plans)
+        traces += 2 * plan.sections.size() + 2;
+    for (const auto& modelled : design.models)
+        traces += modelled ? 2 : 0;
+    const std::size_t size = traces * frequencies.size();
+    if (!result.block || result.block.use_count() > 1 || result.blockSize < size) {
+        result.block = NewBlock(size);
+        result.blockSize = size;
+    }
+    Slots slots(result.block, frequencies.size());
+
+    std::vector<Omega> grid;
+    grid.reserve(frequencies.size());
+    for (const long double f : frequencies) {
+        const long double omega = kTwoPi * f;
+        grid.push_back({omega, 1.0L / omega});
+    }
+
+    // What each section drives at each point, evaluated once for all pages. A
+    // modelled driver's is its compensated trace.
+    std::array<bool, 3> driven{};
+    for (const PagePlan& plan : plans)
+        for (const Section& section : plan.sections)
+            driven[static_cast<std::size_t>(section.driver)] = true;
+    Loads loads;
+    std::vector<Complex> evaluated;
+    evaluated.reserve(3 * grid.size());
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
+        const auto d = static_cast<std::size_t>(driver);
+        if (design.models[d]) {
+            result.drivers.push_back(AnalyseDriver(driver, *design.models[d], grid, slots));
+            loads[d] = result.drivers.back().compensated.values;
+        } else if (driven[d]) {
+            const Termination& termination = design.termination[d];
+            const std::optional<long double> ohms = termination.Ohms();
+            const std::size_t first = evaluated.size();
+            for (const Omega& point : grid)
+                evaluated.push_back(ohms ? Complex(*ohms, 0.0L) : termination.InOpenScope(point.omega));
+            loads[d] = std::span(evaluated).subspan(first);
+        }
+    }
+
+    for (const PagePlan& plan : plans)
+        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, slots));
 }
 
 }  // namespace crossover::analysis

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,7 +30,7 @@ struct Design {
     // What each section drives, by Driver.
     std::array<Termination, 3> termination;
     // The drivers given by a model, by Driver; each one's termination is its
-    // model with its networks.
+    // model with its networks, which the analysis evaluates from them.
     std::array<std::optional<ModelledDriver>, 3> models;
 };
 
@@ -60,7 +61,10 @@ std::vector<long double> LogGrid(long double from, long double to, int pointsPer
 // impedance in ohms. Level, phase and magnitude are read from it on demand, so
 // the analysis itself stays a matter of complex arithmetic.
 struct Trace {
-    std::vector<Complex> values;
+    std::span<const Complex> values;
+    // The block of the Response the values lie in, shared so that a page copied
+    // out of a Response stays valid after the Response is gone.
+    std::shared_ptr<const Complex[]> block;
 
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
@@ -73,7 +77,12 @@ struct SectionResponse {
     bool inverted;
     bool padded;           // the tweeter pad sits between the section and its driver
     Trace gain;            // voltage at the driver over the amplifier's voltage
-    Trace input;  // the impedance the section shows the amplifier
+    Trace inputAdmittance;  // the current the section draws per volt, in siemens
+
+    // The impedance the section shows the amplifier: the admittance's
+    // reciprocal, computed when asked, since the sweep itself needs only the
+    // admittance and a division per point is a good part of its cost.
+    Trace Input() const;
 };
 
 struct PageResponse {
@@ -96,11 +105,20 @@ struct Response {
     std::vector<long double> frequencies;  // Hz
     std::vector<PageResponse> pages;       // the slope pages with at least one complete section
     std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
+    // Every trace's values, one after another: one allocation for the whole
+    // analysis, which a refill reuses when no copy shares it.
+    std::shared_ptr<Complex[]> block;
+    std::size_t blockSize = 0;  // in values
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal
 // voltage source. Without an inversion each page takes its default.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion = std::nullopt);
+
+// The same into an existing result, reusing its memory: for a caller that
+// analyses again on every change. Traces copied out of it earlier keep their values.
+void AnalyseResponse(const Design& design, std::span<const long double> frequencies,
+                     const std::optional<Inversion>& inversion, Response& result);
 
 }  // namespace crossover::analysis

@@ -2,6 +2,7 @@
 
 #include <complex>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "floating_point_scope.h"
@@ -18,6 +19,16 @@ public:
     Termination() = default;
     explicit Termination(std::function<Complex(long double omega)> impedance) : impedance_(std::move(impedance)) {}
 
+    // A pure resistance in ohms, the same at every frequency.
+    explicit Termination(long double ohms)
+        : impedance_([ohms](long double) { return Complex(ohms, 0.0L); }), ohms_(ohms)
+    {
+    }
+
+    // The resistance when it is one, which a sweep takes once rather than call
+    // for at every point.
+    std::optional<long double> Ohms() const { return ohms_; }
+
     // For a caller outside the analysis: evaluated under the analysis's own
     // floating-point setting, whatever the caller's.
     Complex operator()(long double omega) const
@@ -32,6 +43,7 @@ public:
 
 private:
     std::function<Complex(long double omega)> impedance_;
+    std::optional<long double> ohms_;
 };
 
 // The driver as its nominal impedance: a pure resistance at every frequency.

@@ -45,19 +45,11 @@ std::array<std::optional<long double>, kCellCount> ThreeWayWithPadCells()
     return sheet.cells;
 }
 
-void BM_ThreeWayResponseWithPad(benchmark::State& state)
-{
-    const Design design = ResistiveDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L});
-    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
-    state.counters["points"] = static_cast<double>(grid.size());
-}
-BENCHMARK(BM_ThreeWayResponseWithPad)->Unit(benchmark::kMicrosecond);
+Design ThreeWayWithPadDesign() { return ResistiveDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}); }
 
 // The same with every driver a model with both networks across it: the
 // terminations are no longer constants but small networks of their own.
-void BM_ThreeWayResponseWithPadModelledDrivers(benchmark::State& state)
+Design ThreeWayWithPadModelledDesign()
 {
     const DriverModel models[] = {{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}},
                                   {6.4L, 0.35L, Resonance{95.0L, 4.0L, 0.6L}},
@@ -65,13 +57,46 @@ void BM_ThreeWayResponseWithPadModelledDrivers(benchmark::State& state)
     std::array<std::optional<ModelledDriver>, 3> drivers;
     for (std::size_t d = 0; d < 3; ++d)
         drivers[d] = ModelledDriver{models[d], CompensationFor(models[d], {})};
-    const Design design = ModelledDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}, drivers);
+    return ModelledDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}, drivers);
+}
+
+void Fresh(benchmark::State& state, const Design& design)
+{
     const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
     for (auto _ : state)
         benchmark::DoNotOptimize(AnalyseResponse(design, grid));
     state.counters["points"] = static_cast<double>(grid.size());
 }
+
+// A front end that analyses again on every change keeps one result and refills it.
+void Reused(benchmark::State& state, const Design& design)
+{
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    Response response;
+    for (auto _ : state) {
+        AnalyseResponse(design, grid, std::nullopt, response);
+        benchmark::DoNotOptimize(response);
+    }
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+
+void BM_ThreeWayResponseWithPad(benchmark::State& state) { Fresh(state, ThreeWayWithPadDesign()); }
+BENCHMARK(BM_ThreeWayResponseWithPad)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeWayResponseWithPadReused(benchmark::State& state) { Reused(state, ThreeWayWithPadDesign()); }
+BENCHMARK(BM_ThreeWayResponseWithPadReused)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeWayResponseWithPadModelledDrivers(benchmark::State& state)
+{
+    Fresh(state, ThreeWayWithPadModelledDesign());
+}
 BENCHMARK(BM_ThreeWayResponseWithPadModelledDrivers)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeWayResponseWithPadModelledDriversReused(benchmark::State& state)
+{
+    Reused(state, ThreeWayWithPadModelledDesign());
+}
+BENCHMARK(BM_ThreeWayResponseWithPadModelledDriversReused)->Unit(benchmark::kMicrosecond);
 
 void BM_StandardValuesOfAllCells(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 #include <fpu_control.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <complex>
@@ -131,8 +132,8 @@ TEST(Response, PadLowersTheTweeterByItsAttenuationAndKeepsTheHighPassLoad)
         for (std::size_t i = 0; i < grid.size(); ++i) {
             EXPECT_NEAR(with.gain.LevelsDb()[i] - without.gain.LevelsDb()[i], -6.0L, 1e-12L) << grid[i];
             EXPECT_NEAR(with.gain.PhasesDeg()[i], without.gain.PhasesDeg()[i], 1e-10L) << grid[i];
-            EXPECT_NEAR(with.input.Magnitudes()[i] / without.input.Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
-            EXPECT_NEAR(with.input.PhasesDeg()[i], without.input.PhasesDeg()[i], 1e-10L) << grid[i];
+            EXPECT_NEAR(with.Input().Magnitudes()[i] / without.Input().Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
+            EXPECT_NEAR(with.Input().PhasesDeg()[i], without.Input().PhasesDeg()[i], 1e-10L) << grid[i];
         }
     }
     // Far above the crossover the third-order high-pass passes everything: only the pad is left.
@@ -268,6 +269,47 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
             EXPECT_NEAR(page.load.PhasesDeg()[i], std::arg(load) * 180 / std::numbers::pi_v<long double>, 1e-9L);
         }
     }
+}
+
+// Every value of every trace, compared exactly.
+void ExpectSameValues(const Response& got, const Response& want)
+{
+    const auto same = [](const Trace& a, const Trace& b) {
+        EXPECT_TRUE(std::equal(a.values.begin(), a.values.end(), b.values.begin(), b.values.end()));
+    };
+    ASSERT_EQ(got.pages.size(), want.pages.size());
+    for (std::size_t p = 0; p < want.pages.size(); ++p) {
+        ASSERT_EQ(got.pages[p].sections.size(), want.pages[p].sections.size());
+        for (std::size_t s = 0; s < want.pages[p].sections.size(); ++s) {
+            same(got.pages[p].sections[s].gain, want.pages[p].sections[s].gain);
+            same(got.pages[p].sections[s].inputAdmittance, want.pages[p].sections[s].inputAdmittance);
+        }
+        same(got.pages[p].sum, want.pages[p].sum);
+        same(got.pages[p].load, want.pages[p].load);
+        EXPECT_EQ(got.pages[p].minimumLoadHz, want.pages[p].minimumLoadHz);
+    }
+}
+
+TEST(Response, ARefillIsAFreshAnalysisAndLeavesAnEarlierCopyAlone)
+{
+    const Design threeWay = DesignOf(ThreeWayRequest("8", "8", "6", "500", "4000", "3"));
+    const Design twoWay = DesignOf(TwoWayRequest("8", "6", "3000"));
+    Response response;
+    AnalyseResponse(threeWay, kDefaultGrid, std::nullopt, response);
+    const PageResponse copied = response.pages[1];
+    const std::vector<long double> copiedLevels = copied.sections[1].gain.LevelsDb();
+
+    // The copy shares the block, so this refill takes a new one.
+    AnalyseResponse(twoWay, kDefaultGrid, std::nullopt, response);
+    ExpectSameValues(response, AnalyseResponse(twoWay, kDefaultGrid));
+    EXPECT_EQ(copied.sections[1].gain.LevelsDb(), copiedLevels);
+
+    // Into a block of its own, large enough: rewritten in place.
+    AnalyseResponse(threeWay, kDefaultGrid, std::nullopt, response);
+    AnalyseResponse(twoWay, kDefaultGrid, std::nullopt, response);
+    ExpectSameValues(response, AnalyseResponse(twoWay, kDefaultGrid));
+    AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}, response);
+    ExpectSameValues(response, AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}));
 }
 
 TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
