@@ -1,6 +1,3 @@
-#include <fpu_control.h>
-
-#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -11,7 +8,7 @@
 
 #include "design_fixture.h"
 #include "driver_model.h"
-#include "extended.h"
+#include "floating_point_setting.h"
 #include "response.h"
 
 namespace {
@@ -214,22 +211,20 @@ TEST(DriverModel, ResultsDoNotDependOnTheCallersFloatingPointSetting)
         reference.push_back(CompensatedDriver(kWoofer, compensation)(omegas.back()));
     }
 
-    std::fesetround(FE_UPWARD);
-    fpu_control_t callerX87 = (_FPU_DEFAULT & ~_FPU_EXTENDED & ~0xC00) | _FPU_SINGLE | _FPU_RC_DOWN;
-    _FPU_SETCW(callerX87);
-    const unsigned callerMxcsr = __builtin_ia32_stmxcsr();
-    const auto again = CompensationFor(kWoofer, {});
-    const bool representable = Representable(kWoofer);
-    const Termination termination = CompensatedDriver(kWoofer, again);
+    // The x87 unit at single precision rounding downward, the SSE unit rounding upward.
+    const CallerSetting caller{"single precision downward", 0x047F, 0x5F80};
+    std::vector<CompensationNetwork> again;
+    bool representable = false;
     std::vector<Complex> other;
-    for (const long double omega : omegas)
-        other.push_back(termination(omega));
-    fpu_control_t afterX87;
-    _FPU_GETCW(afterX87);
-    const unsigned afterMxcsr = __builtin_ia32_stmxcsr();
+    const SettingChange change = RunUnder(caller, [&] {
+        again = CompensationFor(kWoofer, {});
+        representable = Representable(kWoofer);
+        const Termination termination = CompensatedDriver(kWoofer, again);
+        for (const long double omega : omegas)
+            other.push_back(termination(omega));
+    });
 
-    EXPECT_EQ(afterX87, callerX87);
-    EXPECT_EQ(afterMxcsr & ~0x3Fu, callerMxcsr & ~0x3Fu);
+    EXPECT_EQ(change.after, change.before);
     EXPECT_TRUE(representable);
     ASSERT_EQ(again.size(), compensation.size());
     for (std::size_t n = 0; n < again.size(); ++n)

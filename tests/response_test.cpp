@@ -1,7 +1,4 @@
-#include <fpu_control.h>
-
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -10,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
+#include "floating_point_setting.h"
 #include "response.h"
 
 namespace {
@@ -317,19 +315,12 @@ TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
     const Design design = DesignOf(ThreeWayRequest("8", "8", "6", "500", "4000", "3"));
     const Response reference = AnalyseResponse(design, kDefaultGrid);
 
-    std::fesetround(FE_DOWNWARD);
-    // Then the x87 unit alone to double precision, rounding upward.
-    fpu_control_t callerX87 = (_FPU_DEFAULT & ~_FPU_EXTENDED & ~0xC00) | _FPU_DOUBLE | _FPU_RC_UP;
-    _FPU_SETCW(callerX87);
-    const unsigned callerMxcsr = __builtin_ia32_stmxcsr();
-    const Response other = AnalyseResponse(design, kDefaultGrid);
-    fpu_control_t afterX87;
-    _FPU_GETCW(afterX87);
-    const unsigned afterMxcsr = __builtin_ia32_stmxcsr();
+    // The x87 unit at double precision rounding upward, the SSE unit rounding downward.
+    const CallerSetting caller{"double precision upward", 0x0A7F, 0x3F80};
+    Response other;
+    const SettingChange change = RunUnder(caller, [&] { other = AnalyseResponse(design, kDefaultGrid); });
 
-    EXPECT_EQ(afterX87, callerX87);
-    EXPECT_EQ(afterMxcsr & ~0x3Fu, callerMxcsr & ~0x3Fu);
-    EXPECT_EQ(afterMxcsr & 0x3Fu, 0u);
+    EXPECT_EQ(change.after, change.before);
     ASSERT_EQ(other.pages.size(), reference.pages.size());
     for (std::size_t p = 0; p < reference.pages.size(); ++p) {
         EXPECT_EQ(other.pages[p].load.Magnitudes(), reference.pages[p].load.Magnitudes());
