@@ -2,11 +2,7 @@
 
 #include <string_view>
 
-namespace crossover::analysis {
-
-Termination Resistance(long double ohms) { return Termination(ohms); }
-
-namespace detail {
+namespace crossover::analysis::detail {
 
 Part PartOf(const LadderElement& element, long double cellValue)
 {
@@ -23,5 +19,4 @@ Part PartOf(const LadderElement& element, long double cellValue)
     return {element.placement, kind, value, 1.0L / value};
 }
 
-}  // namespace detail
-}  // namespace crossover::analysis
+}  // namespace crossover::analysis::detail

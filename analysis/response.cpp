@@ -256,12 +256,7 @@ Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& 
                       const std::array<long double, 3>& impedance,
                       const std::array<std::optional<ModelledDriver>, 3>& models)
 {
-    Design design{cells, impedance, {}, models};
-    for (std::size_t driver = 0; driver < 3; ++driver)
-        design.termination[driver] = models[driver]
-                                         ? CompensatedDriver(models[driver]->model, models[driver]->compensation)
-                                         : Resistance(impedance[driver]);
-    return design;
+    return Design{cells, impedance, models};
 }
 
 Inversion DefaultInversion(SlopePage page, bool threeWay)
@@ -350,12 +345,8 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
             result.drivers.push_back(AnalyseDriver(driver, *design.models[d], grid, slots));
             loads[d] = result.drivers.back().compensated.values;
         } else if (driven[d]) {
-            const Termination& termination = design.termination[d];
-            const std::optional<long double> ohms = termination.Ohms();
-            const std::size_t first = evaluated.size();
-            for (const Omega& point : grid)
-                evaluated.push_back(ohms ? Complex(*ohms, 0.0L) : termination.InOpenScope(point.omega));
-            loads[d] = std::span(evaluated).subspan(first);
+            loads[d] = std::span(evaluated).subspan(evaluated.size(), grid.size());
+            evaluated.insert(evaluated.end(), grid.size(), Complex(design.impedance[d], 0.0L));
         }
     }
 

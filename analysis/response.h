@@ -27,10 +27,8 @@ struct Design {
     std::array<std::optional<long double>, kCellCount> cells;
     // The drivers' nominal impedances in ohms, by Driver (0 for an absent midrange).
     std::array<long double, 3> impedance{};
-    // What each section drives, by Driver.
-    std::array<Termination, 3> termination;
-    // The drivers given by a model, by Driver; each one's termination is its
-    // model with its networks, which the analysis evaluates from them.
+    // The drivers given by a model, by Driver: their sections drive the model
+    // with its networks across it, the others a resistance of the nominal impedance.
     std::array<std::optional<ModelledDriver>, 3> models;
 };
 
