@@ -56,14 +56,18 @@ std::string JsonNumber(long double x)
     return text;
 }
 
+std::string WithSeparator(std::string text, char separator)
+{
+    if (const auto point = text.find('.'); point != std::string::npos)
+        text[point] = separator;
+    return text;
+}
+
 std::string PercentText(long double percent, char separator)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%+.2Lf", percent);
-    std::string out = text;
-    if (const auto point = out.find('.'); point != std::string::npos)
-        out[point] = separator;
-    return out;
+    return WithSeparator(text, separator);
 }
 
 std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard)

@@ -49,5 +49,8 @@ std::string Json(const CalculationLog& log, const std::optional<StandardParts>& 
 std::string JsonNumber(long double x);
 std::string Quoted(const std::string& text);
 
+// A number printf has written, with its full stop replaced by the given decimal separator.
+std::string WithSeparator(std::string text, char separator);
+
 // A deviation in percent with two decimals and a sign, e.g. "-8.11", with the given separator.
 std::string PercentText(long double percent, char separator);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "report.h"
 #include "response_files.h"
 #include "separator.h"
 
@@ -59,10 +60,7 @@ std::string Short(long double x, int digits = 3)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.*Lg", digits, x);
-    std::string out = text;
-    if (const auto point = out.find('.'); point != std::string::npos)
-        out[point] = crossover::DecimalSeparator();
-    return out;
+    return WithSeparator(text, crossover::DecimalSeparator());
 }
 
 std::string HertzText(long double f)

@@ -47,10 +47,7 @@ std::string CsvNumber(long double x, char separator)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%.10Lg", x);
-    std::string out = text;
-    if (const auto point = out.find('.'); point != std::string::npos)
-        out[point] = separator;
-    return out;
+    return WithSeparator(text, separator);
 }
 
 std::string JsonArray(const std::vector<long double>& values)
