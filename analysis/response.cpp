@@ -204,6 +204,18 @@ DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& model
     return {driver, alone.trace, compensated.trace};
 }
 
+// One real number per value of a trace, under the analysis's own setting.
+template <typename Of>
+std::vector<long double> EachValue(std::span<const Complex> values, Of of)
+{
+    const FloatingPointScope scope;
+    std::vector<long double> out;
+    out.reserve(values.size());
+    for (const Complex z : values)
+        out.push_back(of(z));
+    return out;
+}
+
 }  // namespace
 
 Trace SectionResponse::Input() const
@@ -218,32 +230,14 @@ Trace SectionResponse::Input() const
 
 std::vector<long double> Trace::LevelsDb() const
 {
-    const FloatingPointScope scope;
-    std::vector<long double> out;
-    out.reserve(values.size());
-    for (const Complex z : values)
-        out.push_back(LevelDb(std::norm(z)));
-    return out;
+    return EachValue(values, [](Complex z) { return LevelDb(std::norm(z)); });
 }
 
-std::vector<long double> Trace::PhasesDeg() const
-{
-    const FloatingPointScope scope;
-    std::vector<long double> out;
-    out.reserve(values.size());
-    for (const Complex z : values)
-        out.push_back(PhaseDeg(z));
-    return out;
-}
+std::vector<long double> Trace::PhasesDeg() const { return EachValue(values, PhaseDeg); }
 
 std::vector<long double> Trace::Magnitudes() const
 {
-    const FloatingPointScope scope;
-    std::vector<long double> out;
-    out.reserve(values.size());
-    for (const Complex z : values)
-        out.push_back(std::sqrt(std::norm(z)));
-    return out;
+    return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
 Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,

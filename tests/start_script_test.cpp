@@ -1,29 +1,14 @@
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "run_command.h"
+
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;  // standard error and standard output, as they came
-};
-
-Outcome RunShell(const std::string& command)
-{
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer;
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+Outcome RunShell(const std::string& command) { return RunCommand(command + " 2>&1"); }
 
 }  // namespace
 
