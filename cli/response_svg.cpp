@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "report.h"
+#include "plot_elements.h"
 #include "response_files.h"
 #include "separator.h"
 
 namespace {
 
+using namespace plot;
 using crossover::analysis::Driver;
 using crossover::analysis::DriverImpedanceResponse;
 using crossover::analysis::DriverModel;
@@ -44,113 +45,6 @@ const char* const kHalo = "stroke=\"white\" stroke-width=\"3\" paint-order=\"str
 // A driver's own impedance dotted, with its networks across it solid.
 const char* const kOwnDash = " stroke-dasharray=\"1.5 2.5\"";
 
-struct Box {
-    double left, top, right, bottom;
-};
-
-std::string Fixed(double x)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", x);
-    return text;
-}
-
-// A short number for a label, with the program's decimal separator.
-std::string Short(long double x, int digits = 3)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*Lg", digits, x);
-    return WithSeparator(text, crossover::DecimalSeparator());
-}
-
-std::string HertzText(long double f)
-{
-    if (f >= 1e6L)
-        return Short(f / 1e6L) + " MHz";
-    if (f >= 1000)
-        return Short(f / 1000) + " kHz";
-    return Short(f) + " Hz";
-}
-
-std::string TickText(long double f)
-{
-    if (f >= 1e6L)
-        return Short(f / 1e6L) + "M";
-    if (f >= 1000)
-        return Short(f / 1000) + "k";
-    return Short(f);
-}
-
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string Text(double x, double y, std::string_view text, const std::string& attributes = "")
-{
-    return "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">"
-           + Escaped(text) + "</text>\n";
-}
-
-std::string Line(double x1, double y1, double x2, double y2, const std::string& attributes)
-{
-    return "<line x1=\"" + Fixed(x1) + "\" y1=\"" + Fixed(y1) + "\" x2=\"" + Fixed(x2) + "\" y2=\"" + Fixed(y2) + "\" "
-           + attributes + "/>\n";
-}
-
-class FrequencyAxis {
-public:
-    FrequencyAxis(long double from, long double to) : low_(std::log10(from)), high_(std::log10(to)) {}
-    double X(const Box& box, long double f) const
-    {
-        return box.left + static_cast<double>((std::log10(f) - low_) / (high_ - low_)) * (box.right - box.left);
-    }
-    long double From() const { return std::pow(10.0L, low_); }
-    long double To() const { return std::pow(10.0L, high_); }
-    double DecadeWidth(const Box& box) const { return (box.right - box.left) / static_cast<double>(high_ - low_); }
-
-    // Grid lines at every decade and at its 2 and 5, labels where they fit.
-    std::string Draw(const Box& box) const
-    {
-        std::string out;
-        const double decade = DecadeWidth(box);
-        const int every = decade >= 32 ? 1 : static_cast<int>(std::ceil(32 / decade));
-        for (int k = static_cast<int>(std::floor(low_)); k <= static_cast<int>(std::ceil(high_)); ++k) {
-            for (const int step : {1, 2, 5}) {
-                const long double f = step * std::pow(10.0L, k);
-                const long double position = std::log10(f);
-                if (position < low_ - 1e-9L || position > high_ + 1e-9L)
-                    continue;
-                const double x = X(box, f);
-                const bool major = step == 1;
-                if (decade < 12 && !major)
-                    continue;
-                out += Line(x, box.top, x, box.bottom,
-                            major ? "stroke=\"#b4b4b4\" stroke-width=\"0.9\"" : "stroke=\"#e2e2e2\" stroke-width=\"0.8\"");
-                const bool labelled = major ? (k % every == 0) : decade >= 110;
-                if (labelled)
-                    out += Text(x, box.bottom + 14, TickText(f), "text-anchor=\"middle\" font-size=\"10\" fill=\"#333\"");
-            }
-        }
-        out += Text((box.left + box.right) / 2, box.bottom + 30, "Frekvencia [Hz]",
-                    "text-anchor=\"middle\" font-size=\"11\" fill=\"#333\"");
-        return out;
-    }
-
-private:
-    long double low_, high_;
-};
-
 double LevelY(const Box& box, long double db)
 {
     if (!(db == db))
@@ -165,17 +59,6 @@ double OhmY(const Box& box, long double ohms, double top)
         ohms = 2 * top;
     const double clamped = std::clamp(static_cast<double>(ohms), -0.2 * top, 1.2 * top);
     return box.bottom - clamped / top * (box.bottom - box.top);
-}
-
-template <typename ToY>
-std::string Curve(const FrequencyAxis& axis, const Box& box, const std::vector<long double>& frequencies,
-                  const std::vector<long double>& values, ToY toY, const std::string& attributes)
-{
-    std::string d;
-    d.reserve(frequencies.size() * 14);
-    for (std::size_t i = 0; i < frequencies.size(); ++i)
-        d += (i == 0 ? "M" : "L") + Fixed(axis.X(box, frequencies[i])) + " " + Fixed(toY(values[i]));
-    return "<path d=\"" + d + "\" fill=\"none\" stroke-linejoin=\"round\" " + attributes + "/>\n";
 }
 
 // A round top for the load axis: 1, 2 or 5 times a power of ten per grid step, four to eight steps.
