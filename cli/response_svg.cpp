@@ -2,7 +2,6 @@
 // left and the amplifier's load on the right, labelled in the program's language.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "plot_elements.h"
