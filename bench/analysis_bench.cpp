@@ -10,6 +10,7 @@
 #include "procedure.h"
 #include "response.h"
 #include "sheet.h"
+#include "three_way_request.h"
 #include "standard_values.h"
 
 namespace {
@@ -27,19 +28,11 @@ public:
     std::array<std::optional<long double>, kCellCount> cells;
 };
 
-// Three-way with the pad: every one of the 26 cells holds a number.
+// The extended values behind the cells of the three-way calculation with the pad.
 std::array<std::optional<long double>, kCellCount> ThreeWayWithPadCells()
 {
     SetDecimalSeparator('.');
-    CalculationRequest request;
-    request.Band = BandChoice::ThreeWay;
-    request.AttenuationWanted = true;
-    request.AttenuationText = "6";
-    request.LowerFrequencyText = "500";
-    request.UpperFrequencyText = "4000";
-    request.WooferImpedanceText = "8";
-    request.MidrangeImpedanceText = "8";
-    request.TweeterImpedanceText = "6";
+    const CalculationRequest request = ThreeWayWithPadRequest();
     ValueSheet sheet;
     CalculateCrossover(request, sheet, sheet);
     return sheet.cells;

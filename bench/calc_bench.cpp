@@ -9,6 +9,7 @@
 #include "number_text.h"
 #include "procedure.h"
 #include "sheet.h"
+#include "three_way_request.h"
 
 namespace {
 
@@ -71,15 +72,7 @@ public:
 void BM_ThreeWayWithPad(benchmark::State& state)
 {
     SetDecimalSeparator('.');
-    CalculationRequest request;
-    request.Band = BandChoice::ThreeWay;
-    request.AttenuationWanted = true;
-    request.AttenuationText = "6";
-    request.LowerFrequencyText = "500";
-    request.UpperFrequencyText = "4000";
-    request.WooferImpedanceText = "8";
-    request.MidrangeImpedanceText = "8";
-    request.TweeterImpedanceText = "6";
+    const CalculationRequest request = ThreeWayWithPadRequest();
     TextSheet sheet;
     SilentHost host;
     for (auto _ : state) {

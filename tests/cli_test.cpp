@@ -41,6 +41,16 @@ protected:
         return names;
     }
 
+    // The plot is a valid SVG with content: rsvg-convert draws it at its full width.
+    void ExpectRenders(const std::string& svg) const
+    {
+        const std::string png = std::filesystem::path(svg).replace_extension(".png").string();
+        const Outcome render = RunCommand("rsvg-convert -o " + png + " " + svg + " 2>&1");
+        EXPECT_EQ(render.status, 0) << render.output;
+        EXPECT_GT(std::filesystem::file_size(png), 10000u);
+        EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
+    }
+
     std::filesystem::path folder_;
 };
 
@@ -146,12 +156,9 @@ TEST_F(ResponseFiles, SvgRendersCsvAndJsonParse)
 {
     const std::string threeWay =
         "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --attenuation 3 --series E24 ";
-    const std::string svg = Path("response.svg"), png = Path("response.png");
+    const std::string svg = Path("response.svg");
     ASSERT_EQ(RunCli(threeWay + "--response " + svg).status, 0);
-    const Outcome render = RunCommand("rsvg-convert -o " + png + " " + svg + " 2>&1");
-    EXPECT_EQ(render.status, 0) << render.output;
-    EXPECT_GT(std::filesystem::file_size(png), 10000u);
-    EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
+    ExpectRenders(svg);
 
     for (const char separator : {',', '.'}) {
         const std::string csv = Path(std::string("response") + (separator == ',' ? "-comma" : "-point") + ".csv");
@@ -309,11 +316,9 @@ TEST(CommandLine, DriverAddsItsNetworksAfterTheUnchangedCellsAndTheirStandardVal
 TEST_F(ResponseFiles, ModelledDriversReachEveryFormat)
 {
     const std::string twoWay = std::string(kTwoWay) + kWoofer + " --series E12 --points-per-decade 10 ";
-    const std::string svg = Path("w.svg"), png = Path("w.png");
+    const std::string svg = Path("w.svg");
     ASSERT_EQ(RunCli(twoWay + "--response " + svg).status, 0);
-    const Outcome render = RunCommand("rsvg-convert -o " + png + " " + svg + " 2>&1");
-    EXPECT_EQ(render.status, 0) << render.output;
-    EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
+    ExpectRenders(svg);
 
     const std::string csv = Path("w.csv");
     ASSERT_EQ(RunCli(twoWay + "--response " + csv).status, 0);
