@@ -1,21 +1,16 @@
 #include "cascade.h"
 
-#include <string_view>
+#include "units.h"
 
 namespace crossover::analysis::detail {
 
 Part PartOf(const LadderElement& element, long double cellValue)
 {
-    const std::string_view unit = Info(element.cell).unit;
-    PartKind kind = PartKind::Resistor;
-    long double value = cellValue;
-    if (unit == "mH") {
-        kind = PartKind::Inductor;
-        value = cellValue / 1000.0L;
-    } else if (unit == "uF") {
-        kind = PartKind::Capacitor;
-        value = cellValue / 1000000.0L;
-    }
+    const Unit unit = UnitOfText(Info(element.cell).unit);
+    const PartKind kind = unit == Unit::Millihenry  ? PartKind::Inductor
+                          : unit == Unit::Microfarad ? PartKind::Capacitor
+                                                     : PartKind::Resistor;
+    const long double value = ToSi(unit, cellValue);
     return {element.placement, kind, value, 1.0L / value};
 }
 

@@ -14,18 +14,7 @@ using detail::Reciprocal;
 
 constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
 
-// The program writes millihenries and microfarads; the model works in henries and farads.
-constexpr long double kPerMilli = 1000.0L;
-constexpr long double kPerMicro = 1000000.0L;
-
-long double SiValue(const CompensationPart& part)
-{
-    if (part.unit == "mH")
-        return part.value / kPerMilli;
-    if (part.unit == "uF")
-        return part.value / kPerMicro;
-    return part.value;
-}
+long double SiValue(const CompensationPart& part) { return ToSi(part.unit, part.value); }
 
 bool PositiveWithReciprocal(long double x) { return std::isfinite(x) && x > 0 && std::isfinite(1 / x); }
 
@@ -33,7 +22,7 @@ bool PositiveWithReciprocal(long double x) { return std::isfinite(x) && x > 0 &&
 
 namespace detail {
 
-OwnImpedance::OwnImpedance(const DriverModel& model) : re_(model.re), inductance_(model.le / kPerMilli)
+OwnImpedance::OwnImpedance(const DriverModel& model) : re_(model.re), inductance_(ToSi(Unit::Millihenry, model.le))
 {
     if (!model.resonance)
         return;
@@ -57,9 +46,9 @@ SeriesString::SeriesString(const CompensationNetwork& network)
 {
     for (const CompensationPart& part : network.parts) {
         const long double value = SiValue(part);
-        if (part.unit == "mH")
+        if (part.unit == Unit::Millihenry)
             inductance_ += value;
-        else if (part.unit == "uF")
+        else if (part.unit == Unit::Microfarad)
             elastance_ += 1 / value;
         else
             resistance_ += value;
@@ -95,8 +84,8 @@ std::vector<CompensationNetwork> CompensationFor(const DriverModel& model, Netwo
     std::vector<CompensationNetwork> networks;
     const long double re = model.re;
     if (choice.zobel && model.le > 0) {
-        const long double cz = model.le / kPerMilli / (re * re);
-        networks.push_back({Network::Zobel, {{"Rz", "Ohm", re}, {"Cz", "uF", cz * kPerMicro}}});
+        const long double cz = ToSi(Unit::Millihenry, model.le) / (re * re);
+        networks.push_back({Network::Zobel, {{"Rz", Unit::Ohm, re}, {"Cz", Unit::Microfarad, FromSi(Unit::Microfarad, cz)}}});
     }
     if (choice.notch && model.resonance) {
         const Resonance& r = *model.resonance;
@@ -105,7 +94,7 @@ std::vector<CompensationNetwork> CompensationFor(const DriverModel& model, Netwo
         const long double lc = r.qes * re / omega;
         const long double cc = 1 / (omega * re * r.qes);
         networks.push_back(
-            {Network::Notch, {{"Rc", "Ohm", rc}, {"Lc", "mH", lc * kPerMilli}, {"Cc", "uF", cc * kPerMicro}}});
+            {Network::Notch, {{"Rc", Unit::Ohm, rc}, {"Lc", Unit::Millihenry, FromSi(Unit::Millihenry, lc)}, {"Cc", Unit::Microfarad, FromSi(Unit::Microfarad, cc)}}});
     }
     return networks;
 }
@@ -115,7 +104,7 @@ bool Representable(const DriverModel& model)
     const FloatingPointScope scope;
     if (!PositiveWithReciprocal(model.re) || !std::isfinite(model.le) || !(model.le >= 0))
         return false;
-    if (model.le > 0 && !PositiveWithReciprocal(model.le / kPerMilli))
+    if (model.le > 0 && !PositiveWithReciprocal(ToSi(Unit::Millihenry, model.le)))
         return false;
     if (const auto& r = model.resonance) {
         const long double omega = kTwoPi * r->hertz;

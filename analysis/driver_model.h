@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "termination.h"
+#include "units.h"
 
 namespace crossover::analysis {
 
@@ -30,7 +31,7 @@ enum class Network { Zobel, Notch };
 // A part in the program's units, as the result cells write them.
 struct CompensationPart {
     std::string_view label;  // "Rz", "Cz", "Rc", "Lc", "Cc"
-    std::string_view unit;   // "Ohm", "mH" or "uF"
+    Unit unit;
     long double value;
 };
 

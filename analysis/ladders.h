@@ -2,11 +2,11 @@
 
 #include <span>
 
+#include "drivers.h"
 #include "sheet.h"
 
 namespace crossover::analysis {
 
-enum class Driver { Woofer, Midrange, Tweeter };
 
 // Where an element sits in a ladder read from the amplifier's plus terminal: in
 // the upper wire, or across the two wires at the node after the series element

@@ -98,7 +98,7 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
             if (ladder.page != page || !Complete(design, ladder.elements))
                 continue;
             const bool padded = ladder.driver == Driver::Tweeter && Complete(design, PadLadder());
-            const bool invertedHere = inverted[static_cast<std::size_t>(ladder.driver)];
+            const bool invertedHere = inverted[ladder.driver];
             Section section{ladder.section, ladder.driver, invertedHere, padded, {}};
             Append(section.parts, design, ladder.elements);
             if (padded)
@@ -126,43 +126,52 @@ struct Slot {
     Trace trace;
 };
 
-// Hands out the block a trace at a time.
+// Hands out the block a trace at a time; the block's span checks that no
+// trace runs past its end.
 class Slots {
 public:
-    Slots(const std::shared_ptr<Complex[]>& block, std::size_t points) : block_(block), points_(points) {}
+    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity, std::size_t points)
+        : block_(block), capacity_(block.get(), capacity), points_(points)
+    {
+    }
 
     Slot Take()
     {
-        const std::span<Complex> values(block_.get() + used_, points_);
+        const std::span<Complex> values = capacity_.subspan(used_, points_);
         used_ += points_;
         return {values, {values, block_}};
     }
 
 private:
     const std::shared_ptr<Complex[]>& block_;
+    std::span<Complex> capacity_;
     std::size_t points_;
     std::size_t used_ = 0;
 };
 
-// What each driver's section sees at each point of the grid, by Driver.
-using Loads = std::array<std::span<const Complex>, 3>;
+// What each driver's section sees at each point of the grid.
+using Loads = ByDriver<std::span<const Complex>>;
 
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
                          const Loads& loads, Slots& slots)
 {
     PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L};
+    // Each section's input slot holds its admittance until the load has added
+    // them up, and its reciprocal after.
+    std::vector<std::span<Complex>> inputs;
     for (const Section& section : plan.sections) {
         const Slot gain = slots.Take();
-        const Slot admittance = slots.Take();
-        const std::span<const Complex> terminations = loads[static_cast<std::size_t>(section.driver)];
+        const Slot input = slots.Take();
+        const std::span<const Complex> terminations = loads[section.driver];
         for (std::size_t k = 0; k < grid.size(); ++k) {
             const detail::PortResponse port =
                 detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
             gain.values[k] = port.gain;
-            admittance.values[k] = port.inputAdmittance;
+            input.values[k] = port.inputAdmittance;
         }
+        inputs.push_back(input.values);
         result.sections.push_back(
-            {section.section, section.driver, section.inverted, section.padded, gain.trace, admittance.trace});
+            {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace});
     }
 
     const Slot sum = slots.Take();
@@ -174,7 +183,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         for (const SectionResponse& section : result.sections) {
             const Complex gain = section.gain.values[k];
             outputs += section.inverted ? -gain : gain;
-            admittance += section.inputAdmittance.values[k];
+            admittance += section.input.values[k];
         }
         sum.values[k] = outputs;
         load.values[k] = Reciprocal(admittance);
@@ -184,6 +193,8 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
             result.minimumLoadHz = frequencies[k];
         }
     }
+    for (const std::span<Complex> input : inputs)
+        std::transform(input.begin(), input.end(), input.begin(), Reciprocal);
     result.sum = sum.trace;
     result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
@@ -218,16 +229,6 @@ std::vector<long double> EachValue(std::span<const Complex> values, Of of)
 
 }  // namespace
 
-Trace SectionResponse::Input() const
-{
-    const FloatingPointScope scope;
-    const std::size_t size = inputAdmittance.values.size();
-    const std::shared_ptr<Complex[]> block = NewBlock(size);
-    const std::span<Complex> values(block.get(), size);
-    std::transform(inputAdmittance.values.begin(), inputAdmittance.values.end(), values.begin(), Reciprocal);
-    return {values, block};
-}
-
 std::vector<long double> Trace::LevelsDb() const
 {
     return EachValue(values, [](Complex z) { return LevelDb(std::norm(z)); });
@@ -240,24 +241,11 @@ std::vector<long double> Trace::Magnitudes() const
     return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
-Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
-                       const std::array<long double, 3>& impedance)
-{
-    return ModelledDesign(cells, impedance, {});
-}
-
-Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& cells,
-                      const std::array<long double, 3>& impedance,
-                      const std::array<std::optional<ModelledDriver>, 3>& models)
-{
-    return Design{cells, impedance, models};
-}
-
 Inversion DefaultInversion(SlopePage page, bool threeWay)
 {
     Inversion inversion{};
     if (page == SlopePage::Slope12dB)
-        inversion[static_cast<std::size_t>(threeWay ? Driver::Midrange : Driver::Tweeter)] = true;
+        inversion[threeWay ? Driver::Midrange : Driver::Tweeter] = true;
     return inversion;
 }
 
@@ -308,14 +296,14 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     std::size_t traces = 0;
     for (const PagePlan& plan : plans)
         traces += 2 * plan.sections.size() + 2;
-    for (const auto& modelled : design.models)
+    for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
     const std::size_t size = traces * frequencies.size();
-    if (!result.block || result.block.use_count() > 1 || result.blockSize < size) {
-        result.block = NewBlock(size);
-        result.blockSize = size;
+    if (!result.block_ || result.block_.use_count() > 1 || result.blockSize_ < size) {
+        result.block_ = NewBlock(size);
+        result.blockSize_ = size;
     }
-    Slots slots(result.block, frequencies.size());
+    Slots slots(result.block_, size, frequencies.size());
 
     std::vector<Omega> grid;
     grid.reserve(frequencies.size());
@@ -326,21 +314,19 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
 
     // What each section drives at each point, evaluated once for all pages. A
     // modelled driver's is its compensated trace.
-    std::array<bool, 3> driven{};
+    ByDriver<bool> driven;
     for (const PagePlan& plan : plans)
         for (const Section& section : plan.sections)
-            driven[static_cast<std::size_t>(section.driver)] = true;
+            driven[section.driver] = true;
     Loads loads;
-    std::vector<Complex> evaluated;
-    evaluated.reserve(3 * grid.size());
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
-        const auto d = static_cast<std::size_t>(driver);
-        if (design.models[d]) {
-            result.drivers.push_back(AnalyseDriver(driver, *design.models[d], grid, slots));
-            loads[d] = result.drivers.back().compensated.values;
-        } else if (driven[d]) {
-            loads[d] = std::span(evaluated).subspan(evaluated.size(), grid.size());
-            evaluated.insert(evaluated.end(), grid.size(), Complex(design.impedance[d], 0.0L));
+    ByDriver<std::vector<Complex>> resistances;
+    for (const Driver driver : kDrivers) {
+        if (design.models[driver]) {
+            result.drivers.push_back(AnalyseDriver(driver, *design.models[driver], grid, slots));
+            loads[driver] = result.drivers.back().compensated.values;
+        } else if (driven[driver]) {
+            resistances[driver].assign(grid.size(), Complex(design.impedance[driver], 0.0L));
+            loads[driver] = resistances[driver];
         }
     }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "design.h"
 #include "driver_model.h"
 #include "ladders.h"
 #include "sheet.h"
@@ -14,37 +15,8 @@
 
 namespace crossover::analysis {
 
-// A driver described by its model, with the networks across its terminals.
-struct ModelledDriver {
-    DriverModel model;
-    std::vector<CompensationNetwork> compensation;
-};
-
-// One finished calculation as the analysis reads it.
-struct Design {
-    // The extended value behind each number cell the calculation wrote, in the
-    // cell's unit; empty for a cell it did not write or wrote as a placeholder.
-    std::array<std::optional<long double>, kCellCount> cells;
-    // The drivers' nominal impedances in ohms, by Driver (0 for an absent midrange).
-    std::array<long double, 3> impedance{};
-    // The drivers given by a model, by Driver: their sections drive the model
-    // with its networks across it, the others a resistance of the nominal impedance.
-    std::array<std::optional<ModelledDriver>, 3> models;
-};
-
-// The design with every driver as a resistance equal to its nominal impedance.
-Design ResistiveDesign(const std::array<std::optional<long double>, kCellCount>& cells,
-                       const std::array<long double, 3>& impedance);
-
-// The same, with the drivers that have a model terminated by it. The crossover
-// values stay those computed from the nominal impedances.
-// Precondition: every model is Representable, every network part greater than zero.
-Design ModelledDesign(const std::array<std::optional<long double>, kCellCount>& cells,
-                      const std::array<long double, 3>& impedance,
-                      const std::array<std::optional<ModelledDriver>, 3>& models);
-
 // Which drivers are connected with inverted polarity in the acoustic sum, by Driver.
-using Inversion = std::array<bool, 3>;
+using Inversion = ByDriver<bool>;
 
 // Second order inverts the tweeter of a two-way or the midrange of a three-way
 // system, which makes the sum flat; first and third order keep every driver in phase.
@@ -74,13 +46,8 @@ struct SectionResponse {
     Driver driver;
     bool inverted;
     bool padded;           // the tweeter pad sits between the section and its driver
-    Trace gain;            // voltage at the driver over the amplifier's voltage
-    Trace inputAdmittance;  // the current the section draws per volt, in siemens
-
-    // The impedance the section shows the amplifier: the admittance's
-    // reciprocal, computed when asked, since the sweep itself needs only the
-    // admittance and a division per point is a good part of its cost.
-    Trace Input() const;
+    Trace gain;   // voltage at the driver over the amplifier's voltage
+    Trace input;  // the impedance the section shows the amplifier, in ohms
 };
 
 struct PageResponse {
@@ -103,10 +70,14 @@ struct Response {
     std::vector<long double> frequencies;  // Hz
     std::vector<PageResponse> pages;       // the slope pages with at least one complete section
     std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
+
+private:
+    friend void AnalyseResponse(const Design&, std::span<const long double>, const std::optional<Inversion>&,
+                                Response&);
     // Every trace's values, one after another: one allocation for the whole
     // analysis, which a refill reuses when no copy shares it.
-    std::shared_ptr<Complex[]> block;
-    std::size_t blockSize = 0;  // in values
+    std::shared_ptr<Complex[]> block_;
+    std::size_t blockSize_ = 0;  // in values
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal

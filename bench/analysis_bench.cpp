@@ -18,39 +18,26 @@ namespace {
 using namespace crossover;
 using namespace crossover::analysis;
 
-class ValueSheet : public ResultSheet, public CalculationHost {
-public:
-    void SetValue(ResultCell cell, long double value) override { cells[static_cast<std::size_t>(cell)] = value; }
-    void SetCell(ResultCell, const std::string&) override {}
-    void ShowNotice(const std::string&) override {}
-    void ShowResults() override {}
-
-    std::array<std::optional<long double>, kCellCount> cells;
-};
-
-// The extended values behind the cells of the three-way calculation with the pad.
-std::array<std::optional<long double>, kCellCount> ThreeWayWithPadCells()
+// The three-way calculation with the pad, its drivers resistances or, with
+// models, small networks of their own with both compensations across them.
+Design ThreeWayWithPadDesign(const ModelledDrivers& models = {})
 {
     SetDecimalSeparator('.');
     const CalculationRequest request = ThreeWayWithPadRequest();
-    ValueSheet sheet;
-    CalculateCrossover(request, sheet, sheet);
-    return sheet.cells;
+    CalculationRecord record;
+    CalculateCrossover(request, record, record);
+    return DesignOf(request, record.values, models);
 }
 
-Design ThreeWayWithPadDesign() { return ResistiveDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}); }
-
-// The same with every driver a model with both networks across it: the
-// terminations are no longer constants but small networks of their own.
 Design ThreeWayWithPadModelledDesign()
 {
     const DriverModel models[] = {{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}},
                                   {6.4L, 0.35L, Resonance{95.0L, 4.0L, 0.6L}},
                                   {4.8L, 0.05L, Resonance{900.0L, 2.2L, 1.1L}}};
-    std::array<std::optional<ModelledDriver>, 3> drivers;
+    ModelledDrivers drivers;
     for (std::size_t d = 0; d < 3; ++d)
-        drivers[d] = ModelledDriver{models[d], CompensationFor(models[d], {})};
-    return ModelledDesign(ThreeWayWithPadCells(), {8.0L, 8.0L, 6.0L}, drivers);
+        drivers[kDrivers[d]] = ModelledDriver{models[d], CompensationFor(models[d], {})};
+    return ThreeWayWithPadDesign(drivers);
 }
 
 void Fresh(benchmark::State& state, const Design& design)
@@ -93,7 +80,7 @@ BENCHMARK(BM_ThreeWayResponseWithPadModelledDriversReused)->Unit(benchmark::kMic
 
 void BM_StandardValuesOfAllCells(benchmark::State& state)
 {
-    const auto cells = ThreeWayWithPadCells();
+    const auto cells = ThreeWayWithPadDesign().cells;
     for (auto _ : state)
         benchmark::DoNotOptimize(StandardValues(cells, ESeries::E12));
 }
@@ -101,7 +88,7 @@ BENCHMARK(BM_StandardValuesOfAllCells)->Unit(benchmark::kMicrosecond);
 
 void BM_StandardValuesOfAllCellsE192(benchmark::State& state)
 {
-    const auto cells = ThreeWayWithPadCells();
+    const auto cells = ThreeWayWithPadDesign().cells;
     for (auto _ : state)
         benchmark::DoNotOptimize(StandardValues(cells, ESeries::E192));
 }

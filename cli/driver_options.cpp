@@ -68,12 +68,12 @@ void AddDriver(DriverOptions& drivers, const std::string& argument)
     const std::size_t colon = argument.find(':');
     const std::string_view name = std::string_view(argument).substr(0, colon);
     std::optional<Driver> driver;
-    for (const Driver candidate : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+    for (const Driver candidate : crossover::analysis::kDrivers)
         if (name == DriverId(candidate))
             driver = candidate;
     if (!driver || colon == std::string::npos)
         throw UsageError{"--driver is woofer, midrange or tweeter, a colon and the parameters: " + argument};
-    std::optional<DriverOption>& slot = drivers.given[static_cast<std::size_t>(*driver)];
+    std::optional<DriverOption>& slot = drivers.given[*driver];
     if (slot)
         throw UsageError{Prefix(*driver) + " is given twice"};
 
@@ -114,8 +114,8 @@ NetworkChoice NetworkChoiceOf(const std::string& list)
 
 void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band)
 {
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
-        const auto& given = drivers.given[static_cast<std::size_t>(driver)];
+    for (const Driver driver : crossover::analysis::kDrivers) {
+        const auto& given = drivers.given[driver];
         if (!given)
             continue;
         if (driver == Driver::Midrange && band == crossover::BandChoice::TwoWay)
@@ -127,6 +127,6 @@ void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band)
                                         Number(driver, kQes, *t[kQes])};
         if (!crossover::analysis::Representable(model))
             throw UsageError{Prefix(driver) + ": the parameters give parts out of range: " + given->argument};
-        drivers.models[static_cast<std::size_t>(driver)] = model;
+        drivers.models[driver] = model;
     }
 }

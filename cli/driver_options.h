@@ -17,9 +17,9 @@ struct DriverOption {
 };
 
 struct DriverOptions {
-    std::array<std::optional<DriverOption>, 3> given;  // by Driver
+    crossover::analysis::ByDriver<std::optional<DriverOption>> given;
     crossover::analysis::NetworkChoice networks;       // --compensate
-    std::array<std::optional<crossover::analysis::DriverModel>, 3> models;  // read by ReadDrivers
+    crossover::analysis::ByDriver<std::optional<crossover::analysis::DriverModel>> models;  // read by ReadDrivers
 };
 
 // Both throw UsageError.

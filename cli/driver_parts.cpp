@@ -17,8 +17,8 @@ std::vector<DriverParts> CompensationParts(const DriverOptions& drivers,
                                            const std::optional<crossover::analysis::ESeries>& series)
 {
     std::vector<DriverParts> out;
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
-        const auto& model = drivers.models[static_cast<std::size_t>(driver)];
+    for (const Driver driver : crossover::analysis::kDrivers) {
+        const auto& model = drivers.models[driver];
         if (!model)
             continue;
         DriverParts parts{driver, *model, crossover::analysis::CompensationFor(*model, drivers.networks), {}};
@@ -33,17 +33,11 @@ std::vector<DriverParts> CompensationParts(const DriverOptions& drivers,
     return out;
 }
 
-std::array<std::optional<ModelledDriver>, 3> ModelledDrivers(std::span<const DriverParts> parts, bool asBuilt)
+crossover::analysis::ModelledDrivers ModelledDriversOf(std::span<const DriverParts> parts)
 {
-    std::array<std::optional<ModelledDriver>, 3> models;
-    for (const DriverParts& driver : parts) {
-        ModelledDriver modelled{driver.model, driver.networks};
-        if (asBuilt)
-            for (std::size_t n = 0; n < modelled.compensation.size(); ++n)
-                for (std::size_t p = 0; p < modelled.compensation[n].parts.size(); ++p)
-                    modelled.compensation[n].parts[p].value = driver.standard[n][p].value;
-        models[static_cast<std::size_t>(driver.driver)] = std::move(modelled);
-    }
+    crossover::analysis::ModelledDrivers models;
+    for (const DriverParts& driver : parts)
+        models[driver.driver] = ModelledDriver{driver.model, driver.networks};
     return models;
 }
 
@@ -82,7 +76,7 @@ std::string DriverPartsListing(std::span<const DriverParts> parts, const std::st
             out += "  " + std::string(NetworkCaption(network.network)) + "\n";
             for (std::size_t p = 0; p < network.parts.size(); ++p) {
                 const CompensationPart& part = network.parts[p];
-                const std::string unit(part.unit);
+                const std::string unit(crossover::analysis::UnitText(part.unit));
                 out += "    " + std::string(part.label) + " = " + crossover::NumberToText(part.value) + " " + unit;
                 if (!driver.standard.empty()) {
                     const StandardValue& standard = driver.standard[n][p];
@@ -111,7 +105,7 @@ std::string DriverMembersJson(const DriverParts& driver)
         for (std::size_t p = 0; p < network.parts.size(); ++p) {
             const CompensationPart& part = network.parts[p];
             out += p == 0 ? "" : ", ";
-            out += "{\"label\": " + Quoted(std::string(part.label)) + ", \"unit\": " + Quoted(std::string(part.unit))
+            out += "{\"label\": " + Quoted(std::string(part.label)) + ", \"unit\": " + Quoted(std::string(crossover::analysis::UnitText(part.unit)))
                    + ", \"text\": " + Quoted(crossover::NumberToText(part.value));
             if (!driver.standard.empty())
                 out += ", \"standard\": {\"text\": " + Quoted(driver.standard[n][p].text)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design.h"
 #include "driver_model.h"
 #include "driver_options.h"
 #include "response.h"
@@ -23,9 +24,8 @@ struct DriverParts {
 std::vector<DriverParts> CompensationParts(const DriverOptions& drivers,
                                            const std::optional<crossover::analysis::ESeries>& series);
 
-// The drivers' models with their networks, exact or as built from the standard values.
-std::array<std::optional<crossover::analysis::ModelledDriver>, 3> ModelledDrivers(std::span<const DriverParts> parts,
-                                                                                bool asBuilt);
+// The drivers' models with their networks, by driver.
+crossover::analysis::ModelledDrivers ModelledDriversOf(std::span<const DriverParts> parts);
 
 // Each driver with its model and each network with its parts, after the listing of the cells.
 std::string DriverPartsListing(std::span<const DriverParts> parts, const std::string& seriesName);

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         return kShown;
     }
 
-    CalculationLog log;
+    crossover::analysis::CalculationRecord log;
     try {
         crossover::CalculateCrossover(options.request, log, log);
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "number_text.h"
+#include "response_files.h"
 
 // The manual page is made from this text by help2man, so it keeps help2man's
 // layout: option descriptions start in one column, a line ending in a colon
@@ -152,7 +153,6 @@ int PointsPerDecade(const std::string& text)
 
 crossover::analysis::Inversion InversionOf(const std::string& list)
 {
-    static constexpr std::string_view kDrivers[] = {"woofer", "midrange", "tweeter"};
     crossover::analysis::Inversion inversion{};
     if (list == "none")
         return inversion;
@@ -161,8 +161,8 @@ crossover::analysis::Inversion InversionOf(const std::string& list)
         const std::size_t comma = rest.find(',');
         const std::string_view name = rest.substr(0, comma);
         bool known = false;
-        for (std::size_t driver = 0; driver < 3; ++driver)
-            if (name == kDrivers[driver])
+        for (const crossover::analysis::Driver driver : crossover::analysis::kDrivers)
+            if (name == DriverId(driver))
                 inversion[driver] = known = true;
         if (!known)
             throw UsageError{"--invert is none or a comma-separated list of woofer, midrange, tweeter: " + list};

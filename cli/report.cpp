@@ -11,7 +11,7 @@ using crossover::CellInfo;
 using crossover::CellTable;
 
 // The last text a cell received in this calculation, or none.
-const std::string* LastWrite(const CalculationLog& log, crossover::ResultCell cell)
+const std::string* LastWrite(const crossover::analysis::CalculationRecord& log, crossover::ResultCell cell)
 {
     const std::string* text = nullptr;
     for (const auto& [written, value] : log.writes)
@@ -70,7 +70,7 @@ std::string PercentText(long double percent, char separator)
     return WithSeparator(text, separator);
 }
 
-std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard)
+std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard)
 {
     std::string out;
     const CellInfo* previous = nullptr;
@@ -99,7 +99,7 @@ std::string Listing(const CalculationLog& log, const std::optional<StandardParts
     return out;
 }
 
-std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard,
+std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
                  std::span<const DriverParts> drivers)
 {
     std::string out = "{\"writes\": [";

@@ -7,29 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "design.h"
 #include "driver_parts.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
-
-// Everything one calculation did that the command line reports.
-class CalculationLog : public crossover::ResultSheet, public crossover::CalculationHost {
-public:
-    void SetValue(crossover::ResultCell cell, long double value) override
-    {
-        values[static_cast<std::size_t>(cell)] = value;
-    }
-    void SetCell(crossover::ResultCell cell, const std::string& text) override { writes.emplace_back(cell, text); }
-    void ShowNotice(const std::string& text) override { notice = text; }
-    void ShowResults() override { shown = true; }
-
-    std::vector<std::pair<crossover::ResultCell, std::string>> writes;
-    // The extended value behind each number cell written, for the analysis.
-    std::array<std::optional<long double>, crossover::kCellCount> values;
-    std::optional<std::string> notice;
-    std::optional<std::string> error;  // as the error box shows it
-    bool shown = false;
-};
 
 // The nearest standard values of the written number cells, and their series.
 struct StandardParts {
@@ -39,10 +21,10 @@ struct StandardParts {
 
 // The written cells grouped by page and section, with captions, labels and units,
 // each number cell followed by its standard value when there are standard parts.
-std::string Listing(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt);
+std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
 // With modelled drivers, their compensation parts follow as "drivers".
-std::string Json(const CalculationLog& log, const std::optional<StandardParts>& standard = std::nullopt,
+std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
                  std::span<const DriverParts> drivers = {});
 
 // A number for JSON: ten significant digits with a full stop, null when not finite.

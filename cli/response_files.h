@@ -14,7 +14,7 @@ struct ResponseReport {
     crossover::analysis::Response exact;
     std::optional<crossover::analysis::Response> asBuilt;  // from the standard values
     std::string seriesName;                                 // of the standard values
-    std::array<long double, 3> impedance{};                 // nominal, by Driver; 0 when absent
+    crossover::analysis::ByDriver<long double> impedance;  // nominal; 0 when absent
     std::vector<long double> crossovers;                    // Hz
     std::vector<DriverParts> drivers;                       // the modelled ones
 };

@@ -7,5 +7,5 @@
 // The analysis of a calculation that ended with results, exact and, with
 // standard parts, as built from them; the modelled drivers terminate their
 // sections with their networks across them.
-ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationLog& log,
+ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::analysis::CalculationRecord& log,
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers);

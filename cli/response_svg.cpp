@@ -221,7 +221,7 @@ std::vector<std::string> ModelNotes(const ResponseReport& report)
             note += std::string(n == 0 ? "" : ", ") + caption + " (";
             for (std::size_t p = 0; p < driver.networks[n].parts.size(); ++p) {
                 const auto& part = driver.networks[n].parts[p];
-                const std::string unit = part.unit == "uF" ? "µF" : part.unit == "Ohm" ? "Ω" : std::string(part.unit);
+                const std::string unit(crossover::analysis::UnitSymbol(part.unit));
                 note += std::string(p == 0 ? "" : ", ") + std::string(part.label) + " = " + Short(part.value, 4) + " "
                         + unit;
             }
@@ -238,8 +238,8 @@ std::string Subtitle(const ResponseReport& report)
     std::string out = threeWay ? "Trojpásmová" : "Dvojpásmová";
     const char* const symbols[] = {"Zw", "Zm", "Zt"};
     for (std::size_t d = 0; d < 3; ++d)
-        if (report.impedance[d] != 0)
-            out += " · " + std::string(symbols[d]) + " = " + Short(report.impedance[d], 6) + " Ω";
+        if (report.impedance.values[d] != 0)
+            out += " · " + std::string(symbols[d]) + " = " + Short(report.impedance.values[d], 6) + " Ω";
     const char* const names[] = {"fL", "fH"};
     for (std::size_t i = 0; i < report.crossovers.size(); ++i)
         out += " · " + std::string(threeWay ? names[i] : "f") + " = " + HertzText(report.crossovers[i]);
@@ -264,7 +264,7 @@ std::string ResponseSvg(const ResponseReport& report)
     // One load scale for every row, so the pages compare at a glance; an open
     // circuit far from the band must not flatten the rest.
     long double nominal = 0, largest = 0;
-    for (const long double z : report.impedance)
+    for (const long double z : report.impedance.values)
         nominal = std::max(nominal, z);
     for (const Response* response : {&report.exact, report.asBuilt ? &*report.asBuilt : nullptr})
         if (response)
@@ -290,7 +290,7 @@ std::string ResponseSvg(const ResponseReport& report)
     for (const PageResponse& page : report.exact.pages)
         for (const SectionResponse& section : page.sections)
             present[static_cast<std::size_t>(section.driver)] = true;
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+    for (const Driver driver : crossover::analysis::kDrivers)
         if (present[static_cast<std::size_t>(driver)])
             out += LegendItem(x, y, Colour(driver), 1.7, "", DriverCaption(driver));
     out += LegendItem(x, y, kSumColour, 2.2, "", "Súčet");

@@ -26,8 +26,8 @@ void AddColumns(std::vector<Column>& columns, const Response& response, const st
             const std::string sid = id + std::string(SectionId(section.section)) + "-";
             columns.push_back({sid + "level-dB", section.gain.LevelsDb()});
             columns.push_back({sid + "phase-deg", section.gain.PhasesDeg()});
-            columns.push_back({sid + "impedance-ohm", section.Input().Magnitudes()});
-            columns.push_back({sid + "impedance-phase-deg", section.Input().PhasesDeg()});
+            columns.push_back({sid + "impedance-ohm", section.input.Magnitudes()});
+            columns.push_back({sid + "impedance-phase-deg", section.input.PhasesDeg()});
         }
         columns.push_back({id + "SUM-level-dB", page.sum.LevelsDb()});
         columns.push_back({id + "SUM-phase-deg", page.sum.PhasesDeg()});
@@ -76,8 +76,8 @@ std::string JsonPages(const Response& response)
                    + ", \"pad\": " + (section.padded ? "true" : "false")
                    + ",\n       \"level_db\": " + JsonArray(section.gain.LevelsDb())
                    + ",\n       \"phase_deg\": " + JsonArray(section.gain.PhasesDeg())
-                   + ",\n       \"impedance_ohm\": " + JsonArray(section.Input().Magnitudes())
-                   + ",\n       \"impedance_phase_deg\": " + JsonArray(section.Input().PhasesDeg()) + "}";
+                   + ",\n       \"impedance_ohm\": " + JsonArray(section.input.Magnitudes())
+                   + ",\n       \"impedance_phase_deg\": " + JsonArray(section.input.PhasesDeg()) + "}";
         }
         out += "],\n     \"sum\": {\"level_db\": " + JsonArray(page.sum.LevelsDb())
                + ", \"phase_deg\": " + JsonArray(page.sum.PhasesDeg()) + "}";
@@ -139,8 +139,8 @@ std::string ResponseJson(const ResponseReport& report)
     out += " \"crossovers_hz\": " + JsonArray(report.crossovers) + ",\n";
     out += " \"drivers\": [";
     bool first = true;
-    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter}) {
-        const long double ohms = report.impedance[static_cast<std::size_t>(driver)];
+    for (const Driver driver : crossover::analysis::kDrivers) {
+        const long double ohms = report.impedance[driver];
         if (ohms == 0)
             continue;
         out += first ? "" : ", ";

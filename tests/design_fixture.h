@@ -5,36 +5,18 @@
 
 #include "number_text.h"
 #include "procedure.h"
+#include "design.h"
 #include "response.h"
 #include "sheet.h"
 
-// Runs one calculation and keeps the extended value behind every number cell,
-// the way the command line hands a finished calculation to the analysis.
-class ValueRecorder : public crossover::ResultSheet, public crossover::CalculationHost {
-public:
-    void SetValue(crossover::ResultCell cell, long double value) override
-    {
-        cells[static_cast<std::size_t>(cell)] = value;
-    }
-    void SetCell(crossover::ResultCell, const std::string&) override {}
-    void ShowNotice(const std::string& text) override { notice = text; }
-    void ShowResults() override { shown = true; }
-
-    std::array<std::optional<long double>, crossover::kCellCount> cells;
-    std::optional<std::string> notice;
-    bool shown = false;
-};
-
-inline crossover::analysis::Design DesignOf(const crossover::CalculationRequest& request)
+// The design of one calculation, with every driver a resistance of its nominal impedance.
+inline crossover::analysis::Design DesignOf(const crossover::CalculationRequest& request,
+                                            const crossover::analysis::ModelledDrivers& models = {})
 {
     crossover::SetDecimalSeparator('.');
-    ValueRecorder recorder;
-    crossover::CalculateCrossover(request, recorder, recorder);
-    const auto impedance = [](const std::string& text) { return text.empty() ? 0.0L : crossover::TextToNumber(text); };
-    return crossover::analysis::ResistiveDesign(recorder.cells,
-                                                {impedance(request.WooferImpedanceText),
-                                                 impedance(request.MidrangeImpedanceText),
-                                                 impedance(request.TweeterImpedanceText)});
+    crossover::analysis::CalculationRecord record;
+    crossover::CalculateCrossover(request, record, record);
+    return crossover::analysis::DesignOf(request, record.values, models);
 }
 
 inline crossover::CalculationRequest TwoWayRequest(std::string woofer, std::string tweeter, std::string base,

@@ -141,15 +141,21 @@ TEST(DriverModel, OnlyFiniteValuesWhosePartsAreFiniteAreRepresentable)
         EXPECT_EQ(Representable(c.driver), c.representable) << c.driver.re << " " << c.driver.le;
 }
 
+Design WithModels(Design design, const ModelledDrivers& models)
+{
+    design.models = models;
+    return design;
+}
+
 TEST(DriverModel, ResponseIntoAZobelCompensatedCoilIsTheResponseIntoRe)
 {
     const Design resistive = DesignOf(TwoWayRequest("8", "6", "3000"));
     const DriverModel coil{8.0L, 0.9L, {}};
-    std::array<std::optional<ModelledDriver>, 3> models;
-    models[static_cast<std::size_t>(Driver::Woofer)] = ModelledDriver{coil, CompensationFor(coil, {})};
+    ModelledDrivers models;
+    models[Driver::Woofer] = ModelledDriver{coil, CompensationFor(coil, {})};
     const Response expected = AnalyseResponse(resistive, kDefaultGrid);
     const Response compensated =
-        AnalyseResponse(ModelledDesign(resistive.cells, resistive.impedance, models), kDefaultGrid);
+        AnalyseResponse(WithModels(resistive, models), kDefaultGrid);
     ASSERT_EQ(compensated.pages.size(), expected.pages.size());
     for (std::size_t p = 0; p < expected.pages.size(); ++p) {
         for (std::size_t s = 0; s < expected.pages[p].sections.size(); ++s) {
@@ -170,8 +176,8 @@ TEST(DriverModel, UncompensatedCoilMovesTheSecondOrderLowPassAwayFromItsCrossove
 {
     const Design resistive = DesignOf(TwoWayRequest("8", "6", "3000"));
     const DriverModel coil{8.0L, 0.9L, {}};
-    std::array<std::optional<ModelledDriver>, 3> models;
-    models[static_cast<std::size_t>(Driver::Woofer)] = ModelledDriver{coil, {}};
+    ModelledDrivers models;
+    models[Driver::Woofer] = ModelledDriver{coil, {}};
     const std::vector<long double> at{3000.0L};
     const auto lowPass = [&](const Design& design) {
         for (const PageResponse& page : AnalyseResponse(design, at).pages)
@@ -180,7 +186,7 @@ TEST(DriverModel, UncompensatedCoilMovesTheSecondOrderLowPassAwayFromItsCrossove
         return static_cast<long double>(NAN);
     };
     EXPECT_NEAR(lowPass(resistive), kQuarterPowerDb, 1e-12L);
-    const long double modelled = lowPass(ModelledDesign(resistive.cells, resistive.impedance, models));
+    const long double modelled = lowPass(WithModels(resistive, models));
     std::printf("12 dB low-pass at 3 kHz into 8 ohm + 0.9 mH: %.3Lf dB\n", modelled);
     EXPECT_GT(std::fabs(modelled - kQuarterPowerDb), 1.0L);
 }
@@ -188,13 +194,13 @@ TEST(DriverModel, UncompensatedCoilMovesTheSecondOrderLowPassAwayFromItsCrossove
 TEST(DriverModel, DriverTracesAreTheModelWithAndWithoutItsNetworks)
 {
     const Design resistive = DesignOf(TwoWayRequest("8", "6", "3000"));
-    std::array<std::optional<ModelledDriver>, 3> models;
-    models[static_cast<std::size_t>(Driver::Woofer)] = ModelledDriver{kWoofer, CompensationFor(kWoofer, {})};
+    ModelledDrivers models;
+    models[Driver::Woofer] = ModelledDriver{kWoofer, CompensationFor(kWoofer, {})};
     const Response response =
-        AnalyseResponse(ModelledDesign(resistive.cells, resistive.impedance, models), kDefaultGrid);
+        AnalyseResponse(WithModels(resistive, models), kDefaultGrid);
     ASSERT_EQ(response.drivers.size(), 1u);
     const Termination own = DriverImpedance(kWoofer);
-    const Termination compensated = CompensatedDriver(kWoofer, models[0]->compensation);
+    const Termination compensated = CompensatedDriver(kWoofer, models[Driver::Woofer]->compensation);
     for (std::size_t i = 0; i < kDefaultGrid.size(); ++i) {
         EXPECT_EQ(response.drivers[0].own.values[i], own(Omega(kDefaultGrid[i])));
         EXPECT_EQ(response.drivers[0].compensated.values[i], compensated(Omega(kDefaultGrid[i])));

@@ -92,7 +92,7 @@ TEST(Response, ThirdOrderButterworthSumIsFlatWithEitherPolarity)
     const PageResponse at = Page(AnalyseResponse(design, std::vector<long double>{2500.0L}), SlopePage::Slope18dB);
     EXPECT_NEAR(Section(at, FilterSection::LowPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
     EXPECT_NEAR(Section(at, FilterSection::HighPass).gain.LevelsDb()[0], kHalfPowerDb, 1e-12L);
-    for (const Inversion inversion : {Inversion{}, Inversion{false, false, true}}) {
+    for (const Inversion inversion : {Inversion{}, Inversion{{false, false, true}}}) {
         const PageResponse page = Page(AnalyseResponse(design, kDefaultGrid, inversion), SlopePage::Slope18dB);
         EXPECT_LT(LargestMagnitude(page.sum.LevelsDb()), 1e-12L);
     }
@@ -130,8 +130,8 @@ TEST(Response, PadLowersTheTweeterByItsAttenuationAndKeepsTheHighPassLoad)
         for (std::size_t i = 0; i < grid.size(); ++i) {
             EXPECT_NEAR(with.gain.LevelsDb()[i] - without.gain.LevelsDb()[i], -6.0L, 1e-12L) << grid[i];
             EXPECT_NEAR(with.gain.PhasesDeg()[i], without.gain.PhasesDeg()[i], 1e-10L) << grid[i];
-            EXPECT_NEAR(with.Input().Magnitudes()[i] / without.Input().Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
-            EXPECT_NEAR(with.Input().PhasesDeg()[i], without.Input().PhasesDeg()[i], 1e-10L) << grid[i];
+            EXPECT_NEAR(with.input.Magnitudes()[i] / without.input.Magnitudes()[i], 1.0L, 1e-15L) << grid[i];
+            EXPECT_NEAR(with.input.PhasesDeg()[i], without.input.PhasesDeg()[i], 1e-10L) << grid[i];
         }
     }
     // Far above the crossover the third-order high-pass passes everything: only the pad is left.
@@ -280,7 +280,7 @@ void ExpectSameValues(const Response& got, const Response& want)
         ASSERT_EQ(got.pages[p].sections.size(), want.pages[p].sections.size());
         for (std::size_t s = 0; s < want.pages[p].sections.size(); ++s) {
             same(got.pages[p].sections[s].gain, want.pages[p].sections[s].gain);
-            same(got.pages[p].sections[s].inputAdmittance, want.pages[p].sections[s].inputAdmittance);
+            same(got.pages[p].sections[s].input, want.pages[p].sections[s].input);
         }
         same(got.pages[p].sum, want.pages[p].sum);
         same(got.pages[p].load, want.pages[p].load);
@@ -306,8 +306,8 @@ TEST(Response, ARefillIsAFreshAnalysisAndLeavesAnEarlierCopyAlone)
     AnalyseResponse(threeWay, kDefaultGrid, std::nullopt, response);
     AnalyseResponse(twoWay, kDefaultGrid, std::nullopt, response);
     ExpectSameValues(response, AnalyseResponse(twoWay, kDefaultGrid));
-    AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}, response);
-    ExpectSameValues(response, AnalyseResponse(threeWay, kDefaultGrid, Inversion{true, false, true}));
+    AnalyseResponse(threeWay, kDefaultGrid, Inversion{{true, false, true}}, response);
+    ExpectSameValues(response, AnalyseResponse(threeWay, kDefaultGrid, Inversion{{true, false, true}}));
 }
 
 TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)

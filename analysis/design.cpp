@@ -1,0 +1,38 @@
+#include "design.h"
+
+#include "number_text.h"
+
+namespace crossover::analysis {
+
+Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models)
+{
+    const bool threeWay = request.Band == BandChoice::ThreeWay;
+    Design design{cells, {}, models, {}, std::nullopt};
+    design.impedance[Driver::Woofer] = TextToNumber(request.WooferImpedanceText);
+    design.impedance[Driver::Tweeter] = TextToNumber(request.TweeterImpedanceText);
+    if (threeWay) {
+        design.impedance[Driver::Midrange] = TextToNumber(request.MidrangeImpedanceText);
+        design.crossovers = {TextToNumber(request.LowerFrequencyText), TextToNumber(request.UpperFrequencyText)};
+    } else {
+        design.crossovers = {TextToNumber(request.BaseFrequencyText)};
+    }
+    if (request.AttenuationWanted)
+        design.attenuationDb = TextToNumber(request.AttenuationText);
+    return design;
+}
+
+Design AsBuilt(const Design& design, ESeries series)
+{
+    Design built = design;
+    for (auto& cell : built.cells)
+        if (cell)
+            cell = NearestStandardValue(*cell, series).value;
+    for (auto& modelled : built.models.values)
+        if (modelled)
+            for (CompensationNetwork& network : modelled->compensation)
+                for (CompensationPart& part : network.parts)
+                    part.value = NearestStandardValue(part.value, series).value;
+    return built;
+}
+
+}  // namespace crossover::analysis

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver_model.h"
+#include "drivers.h"
+#include "procedure.h"
+#include "sheet.h"
+#include "standard_values.h"
+
+namespace crossover::analysis {
+
+// The extended value behind each number cell the calculation wrote, in the
+// cell's unit; empty for a cell it did not write or wrote as a placeholder.
+using CellValues = std::array<std::optional<long double>, kCellCount>;
+
+// Everything one calculation did, as a front end without windows reports it.
+class CalculationRecord : public ResultSheet, public CalculationHost {
+public:
+    void SetValue(ResultCell cell, long double value) override { values[static_cast<std::size_t>(cell)] = value; }
+    void SetCell(ResultCell cell, const std::string& text) override { writes.emplace_back(cell, text); }
+    void ShowNotice(const std::string& text) override { notice = text; }
+    void ShowResults() override { shown = true; }
+
+    std::vector<std::pair<ResultCell, std::string>> writes;  // in the order written
+    CellValues values;
+    std::optional<std::string> notice;
+    std::optional<std::string> error;  // as the error box shows it, for a caller that catches it
+    bool shown = false;
+};
+
+// A driver described by its model, with the networks across its terminals.
+struct ModelledDriver {
+    DriverModel model;
+    std::vector<CompensationNetwork> compensation;
+};
+
+using ModelledDrivers = ByDriver<std::optional<ModelledDriver>>;
+
+// One finished calculation as the analysis reads it.
+struct Design {
+    CellValues cells;
+    // The nominal impedances in ohms (0 for an absent midrange): the load of a
+    // driver without a model, and what the crossover values were computed for.
+    ByDriver<long double> impedance;
+    // The drivers given by a model: their sections drive the model with its
+    // networks across it. The crossover values stay those of the nominal impedances.
+    ModelledDrivers models;
+    std::vector<long double> crossovers;       // Hz, lower first
+    std::optional<long double> attenuationDb;  // when the pad was computed
+};
+
+// The design of a calculation that ended with results: its entry texts read
+// again with the separator in force give the very numbers it used.
+// Precondition: the calculation of `request` showed its results into `cells`,
+// and every model is Representable with every network part greater than zero.
+Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models = {});
+
+// The same design with every part, cells and networks alike, replaced by its
+// nearest standard value of the series.
+Design AsBuilt(const Design& design, ESeries series);
+
+}  // namespace crossover::analysis
