@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ struct ResponseReport {
 
 std::string ResponseSvg(const ResponseReport& report);
 // One row per frequency; fields separated by ';' when the decimal separator is a comma.
-std::string ResponseCsv(const ResponseReport& report, char decimalSeparator);
-std::string ResponseJson(const ResponseReport& report);
+void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator);
+void WriteResponseJson(std::ostream& out, const ResponseReport& report);
 
 // Names shared by the three formats.
 std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"
