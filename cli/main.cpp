@@ -89,7 +89,9 @@ int main(int argc, char** argv)
 
     if (options.response.path) {
         const std::string& path = *options.response.path;
-        const ResponseReport report = AnalyseCalculation(options, log, standard, drivers);
+        ResponseReport report = AnalyseCalculation(options, log, standard, drivers);
+        if (options.request.AttenuationWanted)
+            report.attenuationDb = crossover::TextToNumber(options.request.AttenuationText);
         if (const auto reason = WriteFileAtomically(path, ResponseContent(options, report))) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;

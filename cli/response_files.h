@@ -16,6 +16,7 @@ struct ResponseReport {
     std::string seriesName;                                 // of the standard values
     std::array<long double, 3> impedance{};                 // nominal, by Driver; 0 when absent
     std::vector<long double> crossovers;                    // Hz
+    std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
 };
 
