@@ -99,10 +99,12 @@ std::string LowerBoundText(long double x, char separator)
     // Eighteen digits first, so that the binary neighbour of a decimal value is not cut below it.
     char text[64];
     std::snprintf(text, sizeof text, "%.17Le", x);
-    const std::string digits = std::string(1, text[0]) + std::string(text + 2, text + 5);
     const int exponent = std::atoi(std::strchr(text, 'e') + 1);
-    const long double cut = std::strtold(digits.c_str(), nullptr) * std::pow(10.0L, exponent - 3);
-    return Short(cut, separator, 4);
+    // A whole number keeps its every digit rather than turn into an exponent.
+    const int kept = std::clamp(exponent + 1, 4, 18);
+    const std::string digits = std::string(1, text[0]) + std::string(text + 2, text + 1 + kept);
+    const long double cut = std::strtold(digits.c_str(), nullptr) * std::pow(10.0L, exponent - (kept - 1));
+    return Short(cut, separator, kept);
 }
 
 double TextWidth(std::string_view utf8, double size)

@@ -14,7 +14,7 @@ namespace crossover::plot {
 std::string Short(long double x, char separator, int digits = 3);
 std::string HertzText(long double f, char separator);  // "3 kHz"
 std::string TickText(long double f, char separator);   // "3k", "1e12"
-// Four significant digits, cut towards zero: a minimum of 3.9968 reads
+// Four significant digits (more for a larger whole number), cut towards zero: a minimum of 3.9968 reads
 // "3.996", never a round "4" that it does not reach.
 std::string LowerBoundText(long double x, char separator);
 
