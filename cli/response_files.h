@@ -17,6 +17,7 @@ struct ResponseReport {
     std::string seriesName;                                 // of the standard values
     crossover::analysis::ByDriver<long double> impedance;  // nominal; 0 when absent
     std::vector<long double> crossovers;                    // Hz
+    std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
 };
 
