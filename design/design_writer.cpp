@@ -22,7 +22,7 @@ class ObjectBuilder {
 public:
     explicit ObjectBuilder(char separator) : separator_(separator) {}
 
-    void Add(std::string_view key, JsonValue value) { object_.members.emplace_back(std::string(key), std::move(value)); }
+    void Add(std::string_view key, JsonValue value) { object_.members.push_back({std::string(key), std::move(value)}); }
     void Text(std::string_view key, const std::string& text) { Add(key, {Kind::String, text, {}, {}}); }
     void Typed(std::string_view key, const std::string& text)
     {

@@ -69,8 +69,8 @@ private:
         }
         JsonValue& parent = *open_.back();
         if (parent.kind == JsonValue::Kind::Object) {
-            parent.members.emplace_back(std::move(key_), std::move(value));
-            return &parent.members.back().second;
+            parent.members.push_back({std::move(key_), std::move(value)});
+            return &parent.members.back().value;
         }
         parent.items.push_back(std::move(value));
         return &parent.items.back();
