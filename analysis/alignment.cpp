@@ -23,7 +23,7 @@ constexpr AlignmentInfo kInfo[] = {
     {LR4, "LR4", 4}, {BES2, "BES2", 2}, {BES3, "BES3", 3}, {BES4, "BES4", 4},
 };
 
-const AlignmentInfo& Info(Alignment alignment) { return kInfo[static_cast<std::size_t>(alignment)]; }
+const AlignmentInfo& Row(Alignment alignment) { return kInfo[static_cast<std::size_t>(alignment)]; }
 
 // One side of a section: a prototype made real at an impedance and a frequency.
 struct Side {
@@ -86,9 +86,9 @@ std::optional<Alignment> AlignmentNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view AlignmentName(Alignment alignment) { return Info(alignment).name; }
+std::string_view AlignmentName(Alignment alignment) { return Row(alignment).name; }
 
-int AlignmentOrder(Alignment alignment) { return Info(alignment).order; }
+int AlignmentOrder(Alignment alignment) { return Row(alignment).order; }
 
 std::string AlignmentPageName(AlignmentChoice choice)
 {

@@ -51,7 +51,7 @@ struct SectionResponse {
 };
 
 struct PageResponse {
-    SlopePage page;  // a slope page's; not a slope page when `alignment` is set
+    SlopePage page;  // Attenuation, which is no slope page, when `alignment` is set
     std::vector<SectionResponse> sections;
     Trace sum;            // the drivers' outputs added, ideal and coincident
     Trace load;           // the sections in parallel
