@@ -6,12 +6,16 @@ namespace crossover::analysis::detail {
 
 Part PartOf(const LadderElement& element, long double cellValue)
 {
-    const Unit unit = UnitOfText(Info(element.cell).unit);
+    return PartOf(element.placement, UnitOfText(Info(element.cell).unit), cellValue);
+}
+
+Part PartOf(Placement placement, Unit unit, long double inUnit)
+{
     const PartKind kind = unit == Unit::Millihenry  ? PartKind::Inductor
                           : unit == Unit::Microfarad ? PartKind::Capacitor
                                                      : PartKind::Resistor;
-    const long double value = ToSi(unit, cellValue);
-    return {element.placement, kind, value, 1.0L / value};
+    const long double value = ToSi(unit, inUnit);
+    return {placement, kind, value, 1.0L / value};
 }
 
 }  // namespace crossover::analysis::detail

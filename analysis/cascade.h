@@ -7,6 +7,7 @@
 
 #include "ladders.h"
 #include "termination.h"
+#include "units.h"
 
 namespace crossover::analysis::detail {
 
@@ -23,6 +24,8 @@ struct Part {
 
 // The part of a cell, whose value is given in the cell's unit (mH, µF, ohm).
 Part PartOf(const LadderElement& element, long double cellValue);
+// The same for a part given by its unit.
+Part PartOf(Placement placement, Unit unit, long double value);
 
 struct PortResponse {
     Complex gain;             // driver voltage over amplifier voltage

@@ -32,7 +32,19 @@ Design AsBuilt(const Design& design, ESeries series)
             for (CompensationNetwork& network : modelled->compensation)
                 for (CompensationPart& part : network.parts)
                     part.value = NearestStandardValue(part.value, series).value;
+    if (built.alignment)
+        for (AlignmentSection& section : built.alignment->sections)
+            for (AlignmentElement& element : section.elements) {
+                element.value = NearestStandardValue(element.value, series).value;
+                element.text = NumberToText(element.value);
+            }
     return built;
+}
+
+Design WithAlignment(Design design, AlignmentChoice choice)
+{
+    design.alignment = ComputeAlignmentPage(choice, design.impedance, design.crossovers);
+    return design;
 }
 
 }  // namespace crossover::analysis

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "alignment.h"
 #include "driver_model.h"
 #include "drivers.h"
 #include "procedure.h"
@@ -52,6 +53,8 @@ struct Design {
     ModelledDrivers models;
     std::vector<long double> crossovers;       // Hz, lower first
     std::optional<long double> attenuationDb;  // when the pad was computed
+    // The alignment page beside the slope pages, when one was chosen.
+    std::optional<AlignmentPage> alignment = std::nullopt;
 };
 
 // The design of a calculation that ended with results: its entry texts read
@@ -60,8 +63,11 @@ struct Design {
 // and every model is Representable with every network part greater than zero.
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models = {});
 
-// The same design with every part, cells and networks alike, replaced by its
-// nearest standard value of the series.
+// The same design with every part, cells, networks and alignment alike,
+// replaced by its nearest standard value of the series.
 Design AsBuilt(const Design& design, ESeries series);
+
+// The design with the alignment page of `choice` for its impedances and crossovers.
+Design WithAlignment(Design design, AlignmentChoice choice);
 
 }  // namespace crossover::analysis

@@ -85,7 +85,25 @@ struct Section {
 struct PagePlan {
     SlopePage page;
     std::vector<Section> sections;
+    std::optional<AlignmentChoice> alignment = std::nullopt;
 };
+
+// The alignment's sections, with the tweeter pad after the high-pass as on the slope pages.
+PagePlan PlanAlignmentPage(const Design& design, const AlignmentPage& page, const std::optional<Inversion>& inversion)
+{
+    const Inversion inverted = inversion.value_or(page.defaultInversion);
+    PagePlan plan{SlopePage::Attenuation, {}, page.choice};
+    for (const AlignmentSection& alignment : page.sections) {
+        const bool padded = alignment.driver == Driver::Tweeter && Complete(design, PadLadder());
+        Section section{alignment.section, alignment.driver, inverted[alignment.driver], padded, {}};
+        for (const AlignmentElement& element : alignment.elements)
+            section.parts.push_back(detail::PartOf(element.placement, element.unit, element.value));
+        if (padded)
+            Append(section.parts, design, PadLadder());
+        plan.sections.push_back(std::move(section));
+    }
+    return plan;
+}
 
 std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Inversion>& inversion)
 {
@@ -108,6 +126,8 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
         if (!plan.sections.empty())
             plans.push_back(std::move(plan));
     }
+    if (design.alignment)
+        plans.push_back(PlanAlignmentPage(design, *design.alignment, inversion));
     return plans;
 }
 
@@ -155,7 +175,7 @@ using Loads = ByDriver<std::span<const Complex>>;
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
                          const Loads& loads, Slots& slots)
 {
-    PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L};
+    PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L, plan.alignment};
     // Each section's input slot holds its admittance until the load has added
     // them up, and its reciprocal after.
     std::vector<std::span<Complex>> inputs;

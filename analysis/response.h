@@ -59,12 +59,14 @@ struct SectionResponse {
 };
 
 struct PageResponse {
-    SlopePage page;
+    SlopePage page;  // Attenuation, which is no slope page, when `alignment` is set
     std::vector<SectionResponse> sections;
     Trace sum;            // the drivers' outputs added, ideal and coincident
     Trace load;           // the sections in parallel
     long double minimumLoadOhms;
     long double minimumLoadHz;
+    // The alignment page's sides, named by AlignmentPageName; empty for a slope page.
+    std::optional<AlignmentChoice> alignment = std::nullopt;
 };
 
 // What a modelled driver shows the section that drives it.
@@ -76,7 +78,8 @@ struct DriverImpedanceResponse {
 
 struct Response {
     std::vector<long double> frequencies;  // Hz
-    std::vector<PageResponse> pages;       // the slope pages with at least one complete section
+    // The slope pages with at least one complete section, then the design's alignment page.
+    std::vector<PageResponse> pages;
     std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
 
 private:
@@ -89,7 +92,8 @@ private:
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal
-// voltage source. Without an inversion each page takes its default.
+// voltage source. Without an inversion each page takes its default, the
+// alignment page its AlignmentPage::defaultInversion.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion = std::nullopt);
 
