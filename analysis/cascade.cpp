@@ -4,14 +4,14 @@
 
 namespace crossover::analysis::detail {
 
-Part PartOf(const LadderElement& element, long double cellValue)
+Part PartOf(const LadderElement& element, long double cellValue, long double seriesOhms)
 {
     const Unit unit = UnitOfText(Info(element.cell).unit);
-    const PartKind kind = unit == Unit::Millihenry  ? PartKind::Inductor
+    const PartKind kind = unit == Unit::Millihenry  ? (seriesOhms > 0 ? PartKind::LossyInductor : PartKind::Inductor)
                           : unit == Unit::Microfarad ? PartKind::Capacitor
                                                      : PartKind::Resistor;
     const long double value = ToSi(unit, cellValue);
-    return {element.placement, kind, value, 1.0L / value};
+    return {element.placement, kind, value, 1.0L / value, kind == PartKind::LossyInductor ? seriesOhms : 0.0L};
 }
 
 }  // namespace crossover::analysis::detail

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "coil.h"
 #include "driver_model.h"
 #include "drivers.h"
 #include "procedure.h"
@@ -52,6 +53,8 @@ struct Design {
     ModelledDrivers models;
     std::vector<long double> crossovers;       // Hz, lower first
     std::optional<long double> attenuationDb;  // when the pad was computed
+    // The resistance in series with each inductor cell; ideal coils without it.
+    CoilResistance coils;
 };
 
 // The design of a calculation that ended with results: its entry texts read
@@ -61,7 +64,8 @@ struct Design {
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models = {});
 
 // The same design with every part, cells and networks alike, replaced by its
-// nearest standard value of the series.
+// nearest standard value of the series. The coils keep their wire and measured
+// DCRs, so an estimated DCR follows the standard inductance.
 Design AsBuilt(const Design& design, ESeries series);
 
 }  // namespace crossover::analysis
