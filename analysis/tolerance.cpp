@@ -108,8 +108,11 @@ public:
     Sweep(const Design& design, const std::vector<detail::PlannedPage>& pages, const std::vector<DriverPlan>& drivers,
           const Samples& samples, std::size_t sampleCount, std::size_t traces)
         : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
-          values_(traces * sampleCount), order_(sampleCount)
+          low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
+          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), values_(traces * sampleCount),
+          norms_(sampleCount)
     {
+        heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
     }
 
     // Every sample at point k, then each trace's two percentiles, stored by
@@ -119,37 +122,41 @@ public:
     {
         const long double omega = kTwoPi * hertz;
         const long double perOmega = 1.0L / omega;
+        // Compensated() would take each driver's own admittance afresh for every sample.
+        for (const DriverPlan& driver : drivers_)
+            ownAdmittance_[driver.driver] = detail::Reciprocal(driver.own[k]);
         for (std::size_t s = 0; s < count_; ++s)
             Sample(s, omega, perOmega, k);
-        const std::size_t low = std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1;
-        const std::size_t high = std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1;
         const std::size_t traces = values_.size() / count_;
         for (std::size_t t = 0; t < traces; ++t) {
             const Complex* values = &values_[t * count_];
             for (std::size_t s = 0; s < count_; ++s)
-                order_[s] = {std::norm(values[s]), s};
-            std::nth_element(order_.begin(), order_.begin() + low, order_.end());
-            // The second selection starts past the first, which it must not move.
-            if (high > low)
-                std::nth_element(order_.begin() + low + 1, order_.begin() + high, order_.end());
-            store(t, values[order_[low].second], values[order_[high].second]);
+                norms_[s] = std::norm(values[s]);
+            store(t, values[Ranked(low_, false)], values[Ranked(count_ - 1 - high_, true)]);
         }
     }
 
 private:
     void Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
     {
-        const Part* parts = &samples_.parts[s * samples_.partsPerSample];
-        const detail::SeriesString* strings = &samples_.strings[s * samples_.stringsPerSample];
+        const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
+        const detail::SeriesString* strings = samples_.strings.data() + s * samples_.stringsPerSample;
         std::size_t trace = 0;
         const auto put = [&](Complex value) { values_[trace++ * count_ + s] = value; };
 
         ByDriver<Complex> loads;
         for (const Driver driver : kDrivers)
             loads[driver] = Complex(design_.impedance[driver], 0.0L);
-        for (const DriverPlan& driver : drivers_)
-            loads[driver.driver] = detail::Compensated(
-                driver.own[k], std::span(strings + driver.firstString, driver.strings), omega, perOmega);
+        for (const DriverPlan& driver : drivers_) {
+            if (driver.strings == 0) {
+                loads[driver.driver] = driver.own[k];
+                continue;
+            }
+            Complex admittance = ownAdmittance_[driver.driver];
+            for (std::size_t i = 0; i < driver.strings; ++i)
+                admittance += detail::Reciprocal(strings[driver.firstString + i].At(omega, perOmega));
+            loads[driver.driver] = detail::Reciprocal(admittance);
+        }
 
         for (const detail::PlannedPage& page : pages_) {
             Complex outputs = 0.0L;
@@ -175,8 +182,39 @@ private:
     const std::vector<DriverPlan>& drivers_;
     const Samples& samples_;
     std::size_t count_;
-    std::vector<Complex> values_;  // trace by trace, sample by sample
-    std::vector<std::pair<long double, std::size_t>> order_;
+    // The sample at 0-based position `rank` when ordered by norm and then by
+    // sample, ascending or descending: the top of a heap that keeps the rank + 1
+    // foremost, few since the percentiles lie near the ends.
+    std::size_t Ranked(std::size_t rank, bool descending)
+    {
+        const auto ascending = [&](std::size_t a, std::size_t b) {
+            return norms_[a] < norms_[b] || (norms_[a] == norms_[b] && a < b);
+        };
+        const auto precedes = [&](std::size_t a, std::size_t b) { return descending ? ascending(b, a) : ascending(a, b); };
+        heap_.clear();
+        for (std::size_t s = 0; s <= rank; ++s) {
+            heap_.push_back(s);
+            std::push_heap(heap_.begin(), heap_.end(), precedes);
+        }
+        // A later sample comes after every kept one among equal norms, so one
+        // comparison with the last kept decides.
+        long double last = norms_[heap_.front()];
+        for (std::size_t s = rank + 1; s < count_; ++s) {
+            if (descending ? norms_[s] < last : norms_[s] >= last)
+                continue;
+            std::pop_heap(heap_.begin(), heap_.end(), precedes);
+            heap_.back() = s;
+            std::push_heap(heap_.begin(), heap_.end(), precedes);
+            last = norms_[heap_.front()];
+        }
+        return heap_.front();
+    }
+
+    std::size_t low_, high_;        // the percentiles' 0-based ranks, ascending
+    std::vector<Complex> values_;   // trace by trace, sample by sample
+    std::vector<long double> norms_;
+    std::vector<std::size_t> heap_;
+    ByDriver<Complex> ownAdmittance_;  // at the point being swept
 };
 
 }  // namespace
