@@ -7,7 +7,7 @@ namespace crossover::analysis {
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models)
 {
     const bool threeWay = request.Band == BandChoice::ThreeWay;
-    Design design{cells, {}, models, {}, std::nullopt};
+    Design design{cells, {}, models, {}, std::nullopt, std::nullopt, {}};
     design.impedance[Driver::Woofer] = TextToNumber(request.WooferImpedanceText);
     design.impedance[Driver::Tweeter] = TextToNumber(request.TweeterImpedanceText);
     if (threeWay) {

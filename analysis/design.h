@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alignment.h"
+#include "coil.h"
 #include "driver_model.h"
 #include "drivers.h"
 #include "procedure.h"
@@ -55,6 +56,8 @@ struct Design {
     std::optional<long double> attenuationDb;  // when the pad was computed
     // The alignment page beside the slope pages, when one was chosen.
     std::optional<AlignmentPage> alignment = std::nullopt;
+    // The resistance in series with each inductor cell; ideal coils without it.
+    CoilResistance coils;
 };
 
 // The design of a calculation that ended with results: its entry texts read
@@ -64,7 +67,8 @@ struct Design {
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models = {});
 
 // The same design with every part, cells, networks and alignment alike,
-// replaced by its nearest standard value of the series.
+// replaced by its nearest standard value of the series. The coils keep their
+// wire and measured DCRs, so an estimated DCR follows the standard inductance.
 Design AsBuilt(const Design& design, ESeries series);
 
 // The design with the alignment page of `choice` for its impedances and crossovers.

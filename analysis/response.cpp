@@ -8,6 +8,7 @@
 #include "cascade.h"
 #include "driver_impedance.h"
 #include "floating_point_scope.h"
+#include "units.h"
 
 namespace crossover::analysis {
 namespace {
@@ -35,8 +36,12 @@ bool ThreeWay(const Design& design)
 
 void Append(std::vector<Part>& parts, const Design& design, std::span<const LadderElement> elements)
 {
-    for (const LadderElement& element : elements)
-        parts.push_back(detail::PartOf(element, *design.cells[static_cast<std::size_t>(element.cell)]));
+    for (const LadderElement& element : elements) {
+        const long double value = *design.cells[static_cast<std::size_t>(element.cell)];
+        const bool coil = UnitOfText(Info(element.cell).unit) == Unit::Millihenry;
+        parts.push_back(
+            detail::PartOf(element, value, coil ? SeriesResistance(design.coils, element.cell, value) : 0.0L));
+    }
 }
 
 // The networks are solved in extended precision; a level or an angle only needs
