@@ -16,8 +16,11 @@ LogFrequencyLine::LogFrequencyLine(std::span<const long double> logHertz, std::s
 {
     const long double lowEnd = std::fmin(x_.front() + kThirdOctave, x_.back());
     const long double highEnd = std::fmax(x_.back() - kThirdOctave, x_.front());
-    lowSlope_ = (Between(lowEnd) - y_.front()) / (lowEnd - x_.front());
-    highSlope_ = (y_.back() - Between(highEnd)) / (x_.back() - highEnd);
+    // Frequencies so close that their logarithms are equal have no slope to continue.
+    if (x_.back() > x_.front()) {
+        lowSlope_ = (Between(lowEnd) - y_.front()) / (lowEnd - x_.front());
+        highSlope_ = (y_.back() - Between(highEnd)) / (x_.back() - highEnd);
+    }
 }
 
 long double LogFrequencyLine::Between(long double logHertz) const

@@ -84,6 +84,9 @@ std::vector<long double> MinimumPhaseDeg(std::span<const long double> hertz, std
 
     const long double start = logHertz.front();
     const long double span = logHertz.back() - start;
+    // Frequencies whose logarithms are all equal: a level without a slope has no phase.
+    if (!(span > 0))
+        return std::vector<long double>(rows, 0.0L);
     const std::size_t m = UniformPoints(rows, span);
     const long double step = span / static_cast<long double>(m - 1);
     const double h = static_cast<double>(step);
