@@ -1,6 +1,8 @@
 #include "measured_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -85,7 +87,68 @@ void Split(std::string_view line, Row& row)
         row.emptyField = true;
 }
 
-enum class Parse { Number, OutOfRange, NotANumber };
+enum class Parse { Number, OutOfRange, NotFinite, NotANumber };
+
+// Clinger's fast path: up to 19 significant digits are exact in the 64-bit
+// significand, and so is every power of ten to 10^27, so one multiplication or
+// division, rounded to nearest, gives the nearest extended value. Measured
+// values nearly always take it; the rest go to std::from_chars.
+bool FastDecimal(std::string_view field, long double& value)
+{
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    std::size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    i += negative;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    bool any = false, point = false;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!Digit(c))
+            break;
+        any = true;
+        if (mantissa == 0 && c == '0') {
+            exponent -= point;
+            continue;
+        }
+        if (++digits > 19)
+            return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        exponent -= point;
+    }
+    if (!any)
+        return false;
+    if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+        ++i;
+        const bool below = i < field.size() && field[i] == '-';
+        i += i < field.size() && (field[i] == '-' || field[i] == '+');
+        int power = 0;
+        bool powerDigits = false;
+        for (; i < field.size() && Digit(field[i]) && power < 1000; ++i, powerDigits = true)
+            power = power * 10 + (field[i] - '0');
+        if (!powerDigits)
+            return false;
+        exponent += below ? -power : power;
+    }
+    if (i != field.size())
+        return false;
+    if (mantissa == 0) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    if (exponent < -27 || exponent > 27)
+        return false;
+    const long double digitsValue = static_cast<long double>(mantissa);
+    const long double magnitude = exponent < 0 ? digitsValue / kPowers[-exponent] : digitsValue * kPowers[exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 // std::from_chars reads the C locale's syntax whatever the program's locale.
 Parse ParseNumber(std::string_view field, bool decimalComma, long double& value)
@@ -102,15 +165,17 @@ Parse ParseNumber(std::string_view field, bool decimalComma, long double& value)
     } else if (field.find(',') != std::string_view::npos) {
         return Parse::NotANumber;
     }
+    if (FastDecimal(field, value))
+        return Parse::Number;
     const char* const end = field.data() + field.size();
-    const auto [stop, error] = std::from_chars(field.data(), end, value);
-    if (stop != end)
+    const std::from_chars_result read = std::from_chars(field.data(), end, value);
+    if (read.ptr != end)
         return Parse::NotANumber;
-    if (error == std::errc::result_out_of_range)
+    if (read.ec == std::errc::result_out_of_range)
         return Parse::OutOfRange;
-    if (error != std::errc())
+    if (read.ec != std::errc())
         return Parse::NotANumber;
-    return std::isfinite(value) ? Parse::Number : Parse::OutOfRange;
+    return std::isfinite(value) ? Parse::Number : Parse::NotFinite;
 }
 
 bool CommentOrBlank(std::string_view line)
@@ -123,7 +188,10 @@ bool CommentOrBlank(std::string_view line)
 
 class Parser {
 public:
-    Parser(MeasurementKind kind, const std::string& name) : name_(name) { result_.kind = kind; }
+    Parser(MeasurementKind kind, const std::string& name, std::size_t lines) : name_(name), lines_(lines)
+    {
+        result_.kind = kind;
+    }
 
     void Line(std::string_view line, std::size_t number)
     {
@@ -145,17 +213,27 @@ public:
                 Fail(number, Quoted(field) + " is not a number");
             }
             values_.push_back(value);
-            outOfRange_.resize(values_.size());
-            outOfRange_.back() = parse == Parse::OutOfRange;
+            faults_.resize(values_.size());
+            faults_.back() = parse;
         }
-        for (std::size_t i = 0; i < values_.size(); ++i)
-            if (outOfRange_[i])
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            if (faults_[i] == Parse::OutOfRange)
+                Fail(number, Quoted(row_.fields[i]) + " is out of range");
+            if (faults_[i] == Parse::NotFinite)
                 Fail(number, Quoted(row_.fields[i]) + " is not a finite number");
+        }
         if (row_.emptyField)
             Fail(number, "a field is empty");
         Check(number);
-        if (!started)
+        if (!started) {
             firstLine_ = number;
+            // Room for every line left, so that the rows are never copied as they grow.
+            const std::size_t rows = lines_ >= number ? lines_ - number + 1 : 0;
+            result_.hertz.reserve(rows);
+            result_.magnitude.reserve(rows);
+            if (values_.size() == 3)
+                result_.phaseDeg.reserve(rows);
+        }
         result_.hertz.push_back(values_[0]);
         result_.magnitude.push_back(values_[1]);
         if (values_.size() == 3)
@@ -203,10 +281,11 @@ private:
     }
 
     const std::string& name_;
+    std::size_t lines_;  // at most
     Measurement result_;
     Row row_;
     std::vector<long double> values_;
-    std::vector<bool> outOfRange_;
+    std::vector<Parse> faults_;
     std::size_t firstLine_ = 0;
     std::size_t previousLine_ = 0;
 };
@@ -228,7 +307,7 @@ Measurement ParseMeasurement(std::string_view text, MeasurementKind kind, const 
         throw EMeasurementFile(name, 0, "is larger than 16 MiB");
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    Parser parser(kind, name);
+    Parser parser(kind, name, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t number = 0;
     std::size_t start = 0;
     // A line ends at LF, CR LF or a lone CR.
@@ -253,6 +332,12 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
     // In pieces, so that a file of any kind stops being read one piece past the limit.
     constexpr std::size_t kPiece = 64 * 1024;
     std::string text;
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(file, unknown);
+    if (!unknown && size > kMeasurementFileLimit)
+        throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+    if (!unknown)
+        text.reserve(static_cast<std::size_t>(size) + kPiece);
     while (in && text.size() <= kMeasurementFileLimit) {
         const std::size_t had = text.size();
         text.resize(had + kPiece);

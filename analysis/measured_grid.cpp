@@ -35,15 +35,16 @@ GridMeasurement OntoGrid(const Measurement& measurement, std::span<const long do
                                                                 : detail::Unwrapped(measurement.phaseDeg);
     const detail::LogFrequencyLine level(logHertz, levelDb);
     const detail::LogFrequencyLine phase(logHertz, phaseDeg);
-    out.levelDb.reserve(frequencies.size());
-    out.phaseDeg.reserve(frequencies.size());
-    out.extrapolated.reserve(frequencies.size());
-    for (const long double f : frequencies) {
-        const long double at = std::log(f);
-        const bool inside = level.Inside(at);
-        out.levelDb.push_back(level.At(at));
-        out.phaseDeg.push_back(inside ? phase.At(at) : at < logHertz.front() ? phaseDeg.front() : phaseDeg.back());
-        out.extrapolated.push_back(!inside);
+    std::vector<long double> at(frequencies.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = std::log(frequencies[i]);
+    out.levelDb = level.AtEach(at);
+    out.phaseDeg = phase.AtEach(at);
+    out.extrapolated.resize(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        out.extrapolated[i] = !level.Inside(at[i]);
+        if (out.extrapolated[i])
+            out.phaseDeg[i] = at[i] < logHertz.front() ? phaseDeg.front() : phaseDeg.back();
     }
     return out;
 }

@@ -30,18 +30,45 @@ long double LogFrequencyLine::Between(long double logHertz) const
         return y_.front();
     if (above == x_.size())
         return y_.back();
+    return Across(above, logHertz);
+}
+
+// Between rows above − 1 and above.
+long double LogFrequencyLine::Across(std::size_t above, long double logHertz) const
+{
     const std::size_t below = above - 1;
     const long double t = (logHertz - x_[below]) / (x_[above] - x_[below]);
     return y_[below] + t * (y_[above] - y_[below]);
 }
 
+long double LogFrequencyLine::Beyond(long double logHertz) const
+{
+    return logHertz < x_.front() ? y_.front() + lowSlope_ * (logHertz - x_.front())
+                                 : y_.back() + highSlope_ * (logHertz - x_.back());
+}
+
 long double LogFrequencyLine::At(long double logHertz) const
 {
-    if (logHertz < x_.front())
-        return y_.front() + lowSlope_ * (logHertz - x_.front());
-    if (logHertz > x_.back())
-        return y_.back() + highSlope_ * (logHertz - x_.back());
-    return Between(logHertz);
+    return Inside(logHertz) ? Between(logHertz) : Beyond(logHertz);
+}
+
+std::vector<long double> LogFrequencyLine::AtEach(std::span<const long double> logHertz) const
+{
+    std::vector<long double> out;
+    out.reserve(logHertz.size());
+    std::size_t above = 1;
+    for (const long double at : logHertz) {
+        if (!Inside(at)) {
+            out.push_back(Beyond(at));
+            continue;
+        }
+        if (above > 1 && at < x_[above - 1])
+            above = 1;
+        while (above + 1 < x_.size() && x_[above] <= at)
+            ++above;
+        out.push_back(Across(above, at));
+    }
+    return out;
 }
 
 std::vector<long double> Unwrapped(std::span<const long double> phaseDeg)

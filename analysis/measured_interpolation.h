@@ -17,12 +17,16 @@ public:
     LogFrequencyLine(std::span<const long double> logHertz, std::span<const long double> values);
 
     long double At(long double logHertz) const;
+    // The same at many points: rising ones are read in one walk along the rows.
+    std::vector<long double> AtEach(std::span<const long double> logHertz) const;
     bool Inside(long double logHertz) const { return logHertz >= x_.front() && logHertz <= x_.back(); }
     long double LowSlope() const { return lowSlope_; }  // value per unit of log frequency
     long double HighSlope() const { return highSlope_; }
 
 private:
     long double Between(long double logHertz) const;
+    long double Beyond(long double logHertz) const;
+    long double Across(std::size_t above, long double logHertz) const;
 
     std::span<const long double> x_;
     std::span<const long double> y_;

@@ -60,12 +60,16 @@ std::size_t FftSize(std::size_t n)
     }
 }
 
-// At least 48 points an octave, and at least as many as the measurement has rows.
+// As dense as the measurement's rows, but at least 48 and at most 192 points
+// an octave: the phase cannot show detail finer than its grid, and a crossover
+// needs none finer than 1/192 octave, while a file of linearly spaced rows would
+// otherwise ask for thousands of points an octave at its top.
 std::size_t UniformPoints(std::size_t rows, long double logSpan)
 {
-    constexpr std::size_t kMost = 1 << 16;
-    const long double perOctave = std::ceil(logSpan / std::numbers::ln2_v<long double> * 48) + 1;
-    return std::clamp<std::size_t>(std::max(rows, static_cast<std::size_t>(perOctave)), 2, kMost);
+    const long double octaves = logSpan / std::numbers::ln2_v<long double>;
+    const long double fewest = std::ceil(octaves * 48) + 1;
+    const long double most = std::fmin(std::ceil(octaves * 192) + 1, 1 << 16);
+    return static_cast<std::size_t>(std::clamp(static_cast<long double>(rows), std::fmin(fewest, most), most));
 }
 
 }  // namespace
@@ -91,15 +95,17 @@ std::vector<long double> MinimumPhaseDeg(std::span<const long double> hertz, std
     const long double step = span / static_cast<long double>(m - 1);
     const double h = static_cast<double>(step);
 
+    std::vector<long double> uniformLog(m);
+    for (std::size_t i = 0; i < m; ++i)
+        uniformLog[i] = start + step * static_cast<long double>(i);
+    uniformLog.back() = logHertz.back();
+    const std::vector<long double> uniformLevel = level.AtEach(uniformLog);
+
     // The slope across each interval of the uniform grid.
     const std::size_t size = FftSize(2 * m - 2);
     std::vector<double> slopes(size, 0.0);
-    long double before = level.At(start);
-    for (std::size_t j = 0; j + 1 < m; ++j) {
-        const long double after = j + 2 == m ? nepers.back() : level.At(start + step * static_cast<long double>(j + 1));
-        slopes[j] = static_cast<double>((after - before) / step);
-        before = after;
-    }
+    for (std::size_t j = 0; j + 1 < m; ++j)
+        slopes[j] = static_cast<double>((uniformLevel[j + 1] - uniformLevel[j]) / step);
 
     // tails[n] = ∫ from n·h to ∞ of K. The interval from v to v + h lies at
     // offsets i − j between (i − j − 1)·h and (i − j)·h from point i, and K is even,
@@ -127,20 +133,12 @@ std::vector<long double> MinimumPhaseDeg(std::span<const long double> hertz, std
     std::vector<long double> uniformDeg(m);
     const long double degPerRadian = 180 / std::numbers::pi_v<long double>;
     for (std::size_t i = 0; i < m; ++i) {
-        const long double asymptotes = static_cast<long double>(level.LowSlope()) * tails[i]
-                                       + static_cast<long double>(level.HighSlope()) * tails[m - 1 - i];
+        const long double asymptotes = level.LowSlope() * tails[i]
+                                       + level.HighSlope() * tails[m - 1 - i];
         uniformDeg[i] = (static_cast<long double>(phase[i]) + asymptotes) * degPerRadian;
     }
 
-    std::vector<long double> uniformLog(m);
-    for (std::size_t i = 0; i < m; ++i)
-        uniformLog[i] = start + step * static_cast<long double>(i);
-    uniformLog.back() = logHertz.back();
-    const detail::LogFrequencyLine phaseLine(uniformLog, uniformDeg);
-    std::vector<long double> out(rows);
-    for (std::size_t i = 0; i < rows; ++i)
-        out[i] = phaseLine.At(logHertz[i]);
-    return out;
+    return detail::LogFrequencyLine(uniformLog, uniformDeg).AtEach(logHertz);
 }
 
 }  // namespace crossover::analysis

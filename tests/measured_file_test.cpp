@@ -47,6 +47,8 @@ const GoodCase kGood[] = {
      {{100, 200, 300}, {85, 86, 87}, {}}},
     {"exponents", "1e2 8.5E1 -1e1\n2e+2 86 2.5e-1\n", MeasurementKind::Pressure,
      {{100, 200}, {85, 86}, {-10, 0.25L}}},
+    {"beyond double's range", "1e-400 85 1e400\n1e4000 86 0\n", MeasurementKind::Pressure,
+     {{1e-400L, 1e4000L}, {85, 86}, {1e400L, 0}}},
     {"a single number before the rows is header", "577\n100 6.2 0\n200 6.3 1\n", MeasurementKind::Impedance,
      {{100, 200}, {6.2L, 6.3L}, {0, 1}}},
 };
@@ -85,7 +87,8 @@ const BadCase kBad[] = {
     {"100 85\n200 86\n150 87\n", P, "f.frd:3: the frequency \"150\" does not rise above line 2's"},
     {"100 85\n200 nan\n", P, "f.frd:2: \"nan\" is not a finite number"},
     {"100 85\n200 inf\n", P, "f.frd:2: \"inf\" is not a finite number"},
-    {"100 85\n1e5000 86\n", P, "f.frd:2: \"1e5000\" is not a finite number"},
+    {"100 85\n1e5000 86\n", P, "f.frd:2: \"1e5000\" is out of range"},
+    {"100 85\n200 1e-5000\n", P, "f.frd:2: \"1e-5000\" is out of range"},
     {"100 6.2 0\n200 0 0\n", Z, "f.zma:2: the impedance \"0\" is not above 0"},
     {"100 6.2 0\n200 -6 0\n", Z, "f.zma:2: the impedance \"-6\" is not above 0"},
     {"100;;85\n200;86\n", P, "f.frd:1: a field is empty"},
