@@ -7,7 +7,7 @@ namespace crossover::analysis {
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models)
 {
     const bool threeWay = request.Band == BandChoice::ThreeWay;
-    Design design{cells, {}, models, {}, std::nullopt};
+    Design design{cells, {}, models, {}, std::nullopt, {}};
     design.impedance[Driver::Woofer] = TextToNumber(request.WooferImpedanceText);
     design.impedance[Driver::Tweeter] = TextToNumber(request.TweeterImpedanceText);
     if (threeWay) {
@@ -30,6 +30,11 @@ Design AsBuilt(const Design& design, ESeries series)
     for (auto& modelled : built.models.values)
         if (modelled)
             for (CompensationNetwork& network : modelled->compensation)
+                for (CompensationPart& part : network.parts)
+                    part.value = NearestStandardValue(part.value, series).value;
+    for (auto& measured : built.measured.values)
+        if (measured)
+            for (CompensationNetwork& network : measured->compensation)
                 for (CompensationPart& part : network.parts)
                     part.value = NearestStandardValue(part.value, series).value;
     return built;
