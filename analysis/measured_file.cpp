@@ -167,8 +167,11 @@ Parse ParseNumber(std::string_view field, bool decimalComma, long double& value)
     }
     if (FastDecimal(field, value))
         return Parse::Number;
-    const char* const end = field.data() + field.size();
-    const std::from_chars_result read = std::from_chars(field.data(), end, value);
+    // This library's extended from_chars hands some inputs ("nan") to strtold,
+    // which reads on to a terminating NUL: the field is copied to end in one.
+    const std::string terminated(field);
+    const char* const end = terminated.data() + terminated.size();
+    const std::from_chars_result read = std::from_chars(terminated.data(), end, value);
     if (read.ptr != end)
         return Parse::NotANumber;
     if (read.ec == std::errc::result_out_of_range)
