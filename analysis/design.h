@@ -10,6 +10,7 @@
 #include "coil.h"
 #include "driver_model.h"
 #include "drivers.h"
+#include "measured_file.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
@@ -43,6 +44,20 @@ struct ModelledDriver {
 
 using ModelledDrivers = ByDriver<std::optional<ModelledDriver>>;
 
+// A driver given by its measurements. Its impedance, where given, is the load of
+// its sections in place of a model, with the networks across it; its pressure
+// gives each section's acoustic output.
+struct MeasuredDriver {
+    std::optional<Measurement> impedance;  // an impedance file
+    std::optional<Measurement> pressure;   // a pressure file
+    // How far the acoustic centre lies behind the reference, in millimetres: a
+    // delay of offset / 343 m/s.
+    long double offsetMm = 0;
+    std::vector<CompensationNetwork> compensation;  // across the measured impedance
+};
+
+using MeasuredDrivers = ByDriver<std::optional<MeasuredDriver>>;
+
 // One finished calculation as the analysis reads it.
 struct Design {
     CellValues cells;
@@ -58,6 +73,7 @@ struct Design {
     std::optional<AlignmentPage> alignment = std::nullopt;
     // The resistance in series with each inductor cell; ideal coils without it.
     CoilResistance coils;
+    MeasuredDrivers measured;                  // a measured impedance comes before a model
 };
 
 // The design of a calculation that ended with results: its entry texts read
