@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "floating_point_scope.h"
+#include "floating_point_unit.h"
 
 namespace crossover {
 
