@@ -11,17 +11,6 @@ namespace {
 
 using crossover::CalculationRequest;
 
-// One option: its name, the value it takes (empty for a flag), where the help
-// lists it, what the help says (lines after the first start in its column) and
-// what it does.
-struct Option {
-    std::string_view name;
-    std::string_view value;
-    std::string help;
-    void (*apply)(CliOptions& options, const std::string& value);
-    std::string_view alias = {};
-};
-
 template <std::string CalculationRequest::*text>
 void Entry(CliOptions& options, const std::string& value)
 {
@@ -125,11 +114,6 @@ std::string ResponseHelp()
            "to FILE; FILE ends in " + formats + "; with --series also as built from the standard values";
 }
 
-struct Section {
-    std::string_view heading;
-    std::span<const Option> options;
-};
-
 const Option kCalculationOptions[] = {
     {"--bands", "2|3", "two-way or three-way system; without it the calculation asks for a choice", Bands},
     {"--woofer", "OHM", "woofer impedance", Entry<&CalculationRequest::WooferImpedanceText>},
@@ -177,7 +161,9 @@ const Option kDriverOptions[] = {
      Compensate},
 };
 
-const Section kSections[] = {
+// Each group of options in the order the help lists them; a new group keeps
+// its options in a file of its own and adds one line here.
+const OptionSection kSections[] = {
     {kOptionsSection, kCalculationOptions},
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
@@ -185,7 +171,7 @@ const Section kSections[] = {
 
 const Option* Find(std::string_view name)
 {
-    for (const Section& section : kSections)
+    for (const OptionSection& section : kSections)
         for (const Option& option : section.options)
             if (option.name == name || (!option.alias.empty() && option.alias == name))
                 return &option;
@@ -237,7 +223,7 @@ std::string MakeUsage()
         "Values are taken as the desktop program takes its entries, with the decimal\n"
         "separator of the locale (LC_NUMERIC) unless --decimal-separator gives it.\n"
         "Results go to standard output, notices and errors to standard error.\n";
-    for (const Section& section : kSections) {
+    for (const OptionSection& section : kSections) {
         out += "\n" + std::string(section.heading) + "\n";
         for (const Option& option : section.options)
             out += OptionHelp(option);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,22 @@ struct CliOptions {
     ResponseOptions response;
     std::optional<crossover::analysis::ESeries> series;
     DriverOptions drivers;
+};
+
+// One option: its name, the value it takes (empty for a flag), what the help
+// says of it (wrapped to the help's column) and what it does to the options.
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string help;
+    void (*apply)(CliOptions& options, const std::string& value);
+    std::string_view alias = {};
+};
+
+// Options the help lists under one heading.
+struct OptionSection {
+    std::string_view heading;
+    std::span<const Option> options;
 };
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments);
