@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "design_file.h"
+#include "design_options.h"
 #include "crossover_version.h"
 #include "driver_parts.h"
 #include "errors.h"
@@ -20,8 +22,62 @@
 
 namespace {
 
-// 73 is sysexits' EX_CANTCREAT.
-enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64, kCannotCreate = 73 };
+// 64 to 73 are sysexits' EX_USAGE, EX_DATAERR, EX_NOINPUT and EX_CANTCREAT.
+enum ExitStatus {
+    kShown = 0,
+    kError = 1,
+    kNotice = 2,
+    kUsageError = 64,
+    kBadDesign = 65,
+    kNoDesign = 66,
+    kCannotCreate = 73
+};
+
+// A fault in a design file: its own exit status, and no pointer to --help.
+struct DesignFault {
+    ExitStatus status;
+    std::string message;
+};
+
+// Reads the numbers with the separator in force and checks what depends on other options.
+void Complete(CliOptions& options)
+{
+    ReadGrid(options.response);
+    ReadDrivers(options.drivers, options.request.Band);
+    CheckAgainstBands(options);
+}
+
+// The command line's options over those of its --design file.
+CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& arguments)
+{
+    const std::string& path = *given.design;
+    crossover::design::DesignSettings settings;
+    try {
+        settings = crossover::design::ReadDesign(path, crossover::DecimalSeparator());
+    } catch (const crossover::design::DesignReadError& error) {
+        throw DesignFault{kNoDesign, error.what()};
+    } catch (const crossover::design::DesignError& error) {
+        throw DesignFault{kBadDesign, error.what()};
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, std::max<std::size_t>(slash, 1));
+    crossover::analysis::ByDriver<bool> overridden;
+    for (const auto driver : crossover::analysis::kDrivers)
+        overridden[driver] = given.drivers.given[driver].has_value();
+    std::vector<std::string> merged = DesignArguments(settings, folder, overridden);
+    // What the file alone says must hold, or the fault is the file's.
+    try {
+        CliOptions alone = ParseOptions(merged);
+        Complete(alone);
+    } catch (const UsageError& error) {
+        throw DesignFault{kBadDesign, path + ": " + error.message};
+    }
+    merged.insert(merged.end(), arguments.begin(), arguments.end());
+    CliOptions options = ParseOptions(merged);
+    options.title = settings.title;
+    options.notes = settings.notes;
+    return options;
+}
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -36,20 +92,24 @@ std::string ResponseContent(const CliOptions& options, const ResponseReport& rep
 
 int main(int argc, char** argv)
 {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     CliOptions options;
     try {
-        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseOptions(arguments);
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
-            ReadGrid(options.response);
-            ReadDrivers(options.drivers, options.request.Band);
-            CheckAgainstBands(options);
+            if (options.design)
+                options = WithDesign(options, arguments);
+            Complete(options);
         }
     } catch (const UsageError& error) {
         // One line that says what is wrong; the whole help would bury it.
         Print(stderr, "crossover-calc: " + error.message + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
+    } catch (const DesignFault& fault) {
+        Print(stderr, "crossover-calc: " + fault.message + "\n");
+        return fault.status;
     }
     if (options.help) {
         Print(stdout, Usage());
@@ -58,6 +118,17 @@ int main(int argc, char** argv)
     if (options.version) {
         Print(stdout, "crossover-calc " CROSSOVER_VERSION "\n");
         return kShown;
+    }
+    // The design is what was asked for, whatever the calculation makes of it.
+    if (options.saveDesign) {
+        try {
+            crossover::design::SaveDesign(*options.saveDesign,
+                                          SettingsOf(options.applied, options.title, options.notes),
+                                          crossover::DecimalSeparator());
+        } catch (const crossover::design::DesignError& error) {
+            Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");
+            return kCannotCreate;
+        }
     }
 
     crossover::analysis::CalculationRecord log;

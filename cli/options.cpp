@@ -97,11 +97,14 @@ void Invert(CliOptions& options, const std::string& list)
 void Driver(CliOptions& options, const std::string& value) { AddDriver(options.drivers, value); }
 void Compensate(CliOptions& options, const std::string& value) { options.drivers.networks = NetworkChoiceOf(value); }
 void Json(CliOptions& options, const std::string&) { options.json = true; }
+void DesignFile(CliOptions& options, const std::string& value) { options.design = value; }
+void SaveDesignFile(CliOptions& options, const std::string& value) { options.saveDesign = value; }
 void Help(CliOptions& options, const std::string&) { options.help = true; }
 void Version(CliOptions& options, const std::string&) { options.version = true; }
 
 constexpr std::string_view kOptionsSection = "Options:";
 constexpr std::string_view kResponseSection = "Response (written only when the calculation ends with results):";
+constexpr std::string_view kDesignSection = "Design files (JSON; see the README):";
 constexpr std::string_view kDriversSection = "Drivers (the crossover values stay those of the nominal impedances):";
 
 std::string ResponseHelp()
@@ -163,8 +166,17 @@ const Option kDriverOptions[] = {
 
 // Each group of options in the order the help lists them; a new group keeps
 // its options in a file of its own and adds one line here.
+const Option kDesignOptions[] = {
+    {"--design", "FILE",
+     "take every setting from the design file FILE; options on the command line override it", DesignFile},
+    {"--save-design", "FILE",
+     "write the design of the options in force, with those of --design, to FILE (replaced whole or not at all)",
+     SaveDesignFile},
+};
+
 const OptionSection kSections[] = {
     {kOptionsSection, kCalculationOptions},
+    {kDesignSection, kDesignOptions},
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
 };
@@ -238,7 +250,9 @@ std::string MakeUsage()
         "  1   an error stopped the calculation\n"
         "  2   a notice stopped the calculation\n"
         "  64  the command line was not understood\n"
-        "  73  the response file cannot be written\n"
+        "  65  the design file holds no valid design\n"
+        "  66  the design file cannot be read\n"
+        "  73  the response or design file cannot be written\n"
         "\n"
         "Examples:\n"
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"
@@ -293,6 +307,7 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
             value = arguments[++i];
         }
         option->apply(options, value.value_or(""));
+        options.applied.emplace_back(option->name, value.value_or(""));
     }
     return options;
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver_options.h"
@@ -36,6 +37,11 @@ struct CliOptions {
     ResponseOptions response;
     std::optional<crossover::analysis::ESeries> series;
     DriverOptions drivers;
+    std::optional<std::string> design;      // --design FILE
+    std::optional<std::string> saveDesign;  // --save-design FILE
+    std::string title, notes;               // the design file's, kept by --save-design
+    // Every option applied, in order, with its value as given.
+    std::vector<std::pair<std::string, std::string>> applied;
 };
 
 // One option: its name, the value it takes (empty for a flag), what the help

@@ -524,3 +524,84 @@ TEST(CommandLine, ValuesThatDependOnOtherOptionsOrCouldBeMistakenAreUsageErrors)
     EXPECT_EQ(RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --invert midrange").status,
               0);
 }
+
+namespace {
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const char* const kThreeWayDesign =
+    "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --attenuation 3 --series E12 "
+    "--driver woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --compensate zobel --invert tweeter "
+    "--points-per-decade 24 --decimal-separator .";
+
+}  // namespace
+
+TEST_F(ResponseFiles, ADesignFileStandsForItsOptionsAndTheCommandLineOverridesIt)
+{
+    const std::string design = Path("d.json");
+    const Outcome saved = RunCli(std::string(kThreeWayDesign) + " --json --save-design " + design);
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(RunCli("--design " + design + " --decimal-separator . --json").output, saved.output);
+
+    for (const char* extension : {".csv", ".json", ".svg"}) {
+        const std::string direct = Path(std::string("direct") + extension);
+        const std::string fromFile = Path(std::string("file") + extension);
+        ASSERT_EQ(RunCli(std::string(kThreeWayDesign) + " --response " + direct).status, 0);
+        ASSERT_EQ(RunCli("--design " + design + " --decimal-separator . --response " + fromFile).status, 0);
+        EXPECT_EQ(Contents(fromFile), Contents(direct)) << extension;
+    }
+
+    const Outcome overridden = RunCli("--design " + design + " --decimal-separator . --woofer 4 --driver "
+                                      "woofer:re=3.1,le=0.5 --json");
+    std::string replaced = kThreeWayDesign;
+    replaced.replace(replaced.find("woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42"), 43, "woofer:re=3.1,le=0.5");
+    EXPECT_EQ(overridden.output, RunCli(replaced + " --woofer 4 --json").output);
+}
+
+// Saved under a comma and read under a full stop, the design gives the same bits.
+TEST_F(ResponseFiles, SavingADesignAgainGivesTheSameFileWhateverTheSeparator)
+{
+    const std::string first = Path("first.json"), second = Path("second.json"), third = Path("third.json");
+    ASSERT_EQ(RunCli("--bands 2 --woofer 6,2 --tweeter 4 --base 2500,5 --decimal-separator , --save-design " + first)
+                  .status, 0);
+    ASSERT_EQ(RunCli("--design " + first + " --decimal-separator . --save-design " + second).status, 0);
+    ASSERT_EQ(RunCli("--design " + second + " --decimal-separator , --save-design " + third).status, 0);
+    EXPECT_EQ(Contents(second), Contents(first));
+    EXPECT_EQ(Contents(third), Contents(first));
+    EXPECT_NE(Contents(first).find("\"woofer\": 6.2,"), std::string::npos) << Contents(first);
+    EXPECT_EQ(RunCli("--design " + first + " --decimal-separator . --json").output,
+              RunCli("--bands 2 --woofer 6.2 --tweeter 4 --base 2500.5 --decimal-separator . --json").output);
+}
+
+TEST_F(ResponseFiles, AMissingDesignExitsSixtySixAndABadOneSixtyFive)
+{
+    const std::string missing = Path("none.json");
+    const Outcome none = RunCli("--design " + missing);
+    EXPECT_EQ(none.status, 66);
+    EXPECT_EQ(none.output, "crossover-calc: " + missing + ": cannot be read: No such file or directory\n");
+
+    const struct {
+        const char* content;
+        std::string message;
+    } cases[] = {
+        {"{", ": line 1, column 2: invalid JSON"},
+        {R"({"format": "crossover-design", "version": 1, "system": {"bands": 2, "woofer": 8, "tweeter": 6,
+           "base": 3000}, "drivers": {"woofer": {"re": "abc", "le": 1}}})",
+         ": --driver woofer: re is not a number: abc"},
+        {R"({"format": "crossover-design", "version": 1, "system": {"bands": 2, "woofer": 8, "tweeter": 6,
+           "base": 3000}, "grid": {"from": 100, "to": 10}})",
+         ": --from must be below --to: 100 10"},
+    };
+    const std::string bad = Path("bad.json");
+    for (const auto& c : cases) {
+        std::ofstream(bad) << c.content;
+        const Outcome outcome = RunCli("--design " + bad + " --decimal-separator .");
+        EXPECT_EQ(outcome.status, 65) << c.content;
+        EXPECT_EQ(outcome.output, "crossover-calc: " + bad + c.message + "\n");
+    }
+    EXPECT_EQ(RunCli(std::string(kTwoWay) + " --save-design " + Path("no/such/folder.json")).status, 73);
+}
