@@ -267,7 +267,9 @@ TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
                              " --compensate LIST ",
                              "second order inverts the tweeter of a two-way and the midrange of a three-way system;"
                              " first and third order connect every driver in phase",
-                             " 73 the response file cannot be written"})
+                             " --design FILE ", " --save-design FILE ",
+                             " 65 the design file holds no valid design", " 66 the design file cannot be read",
+                             " 73 the response or design file cannot be written"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
