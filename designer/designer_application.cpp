@@ -1,0 +1,22 @@
+#include "designer_application.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+
+#include "separator.h"
+
+namespace crossover::designer {
+
+DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setOrganizationName(QStringLiteral("vyhybky"));
+    setApplicationName(QStringLiteral("crossover-designer"));
+    setDesktopFileName(QStringLiteral("sk.vyhybky.CrossoverDesigner"));
+    // The program speaks Slovak whatever the locale, so its standard dialogs do too.
+    if (translator_.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&translator_);
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    ReadDecimalSeparatorFromLocale();
+}
+
+}  // namespace crossover::designer
