@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -269,6 +272,22 @@ private Q_SLOTS:
         Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("5"));
         dialogs.answer = UserDialogs::Unsaved::Discard;
         QVERIFY(window.close());
+    }
+
+    // 1366×768 less a panel and a title bar leaves about 700 pixels.
+    void ATwoWayDesignNeedsNoScrollingOnASmallScreen()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Inputs().Modelled(Driver::Woofer)->click();
+        window.Inputs().Modelled(Driver::Tweeter)->click();
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto* scroll = window.findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     void AFailedSaveSaysWhyAndKeepsTheDesign()
