@@ -162,10 +162,12 @@ void DesignWindow::Recalculate()
         status_->setText(QString::fromStdString(calculation_.problems.front().text));
     else if (calculation_.Analysed() && !calculation_.exact.pages.empty()) {
         const auto& load = calculation_.exact.pages.front();
+        // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
+        const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
+                                 .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
         status_->setText(tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz")
-                             .arg(QString::fromUtf8(PageCaption(load.page).data()))
-                             .arg(double(load.minimumLoadOhms), 0, 'g', 3)
-                             .arg(double(load.minimumLoadHz), 0, 'g', 4));
+                             .arg(QString::fromUtf8(PageCaption(load.page).data()), ohms,
+                                  QString::number(double(load.minimumLoadHz), 'f', 0)));
     } else {
         status_->setText(tr("Vypočítané."));
     }

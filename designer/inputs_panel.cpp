@@ -334,23 +334,30 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
 
 void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
 {
-    for (const auto& [key, entry] : entries_) {
-        entry->setPalette(QPalette());
-        entry->setToolTip(QString());
-    }
+    // Only what changed is touched: a new palette restyles its entry, on every keystroke.
     QPalette marked;
     marked.setColor(QPalette::Base, QColor(255, 220, 220));
+    std::map<QLineEdit*, QString> wrong;
     for (Row& row : rows_) {
         QStringList messages;
         for (const Problem& problem : problems)
             for (const FieldRef field : row.fields)
                 if (problem.where == field) {
                     messages.append(QString::fromStdString(problem.text));
-                    Entry(field)->setPalette(marked);
-                    Entry(field)->setToolTip(QString::fromStdString(problem.text));
+                    wrong[Entry(field)] = QString::fromStdString(problem.text);
                 }
-        row.message->setText(messages.join(QLatin1Char('\n')));
+        const QString text = messages.join(QLatin1Char('\n'));
+        if (row.message->text() != text)
+            row.message->setText(text);
         row.message->setVisible(!messages.isEmpty());
+    }
+    for (const auto& [key, entry] : entries_) {
+        const auto found = wrong.find(entry);
+        const QString tip = found == wrong.end() ? QString() : found->second;
+        if (entry->toolTip() == tip)
+            continue;
+        entry->setToolTip(tip);
+        entry->setPalette(found == wrong.end() ? QPalette() : marked);
     }
 }
 

@@ -38,11 +38,13 @@ bool HasDisplay(int argc, char** argv)
 
 // Without a display the toolkit would only abort; say how to get one, and show
 // what crossover-calc beside this program computes for the example instead.
-int WithoutDisplay()
+[[noreturn]] void WithoutDisplay(const char* what)
 {
-    std::fputs("No display: open the window in a desktop session, or with xvfb-run -a crossover-designer;"
-               " the example calculation with crossover-calc:\n",
-               stderr);
+    std::fprintf(stderr,
+                 "%s: open the window in a desktop session, or with xvfb-run -a crossover-designer;"
+                 " the example calculation with crossover-calc:\n",
+                 what);
+    std::fflush(stderr);
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length > 0) {
@@ -52,7 +54,16 @@ int WithoutDisplay()
               static_cast<char*>(nullptr));
     }
     std::fputs("crossover-designer: crossover-calc is not installed beside it\n", stderr);
-    return 1;
+    std::_Exit(1);
+}
+
+// A display that does not answer ends in Qt's fatal message; it is written as Qt
+// writes it, and then answered like a missing display.
+void EndWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+    if (type == QtFatalMsg)
+        WithoutDisplay("No display answers");
 }
 
 }  // namespace
@@ -71,9 +82,12 @@ int main(int argc, char** argv)
         }
     }
     if (!HasDisplay(argc, argv))
-        return WithoutDisplay();
+        WithoutDisplay("No display");
 
+    // Only while the toolkit connects to the display; afterwards a fatal message is Qt's own again.
+    qInstallMessageHandler(EndWithoutDisplay);
     crossover::designer::DesignerApplication application(argc, argv);
+    qInstallMessageHandler(nullptr);
     crossover::designer::StandardDialogs dialogs;
     crossover::designer::DesignWindow window(dialogs);
     window.show();

@@ -68,6 +68,40 @@ void EditToFrame(benchmark::State& state)
 
 BENCHMARK(EditToFrame)->Unit(benchmark::kMillisecond);
 
+// The two halves of it: the calculation and analysis alone, and the painting alone.
+void CalculationAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    design::DesignSettings settings = HeaviestDesign();
+    designer::Calculation calculation;
+    bool odd = false;
+    for (auto _ : state) {
+        settings.upper = odd ? "4000" : "4001";
+        odd = !odd;
+        designer::Calculate(settings, calculation);
+        benchmark::DoNotOptimize(calculation);
+    }
+}
+
+BENCHMARK(CalculationAlone)->Unit(benchmark::kMillisecond);
+
+void PaintingAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    Unasked dialogs;
+    designer::DesignWindow window(dialogs);
+    window.resize(1300, 680);
+    window.show();
+    window.Apply(HeaviestDesign());
+    QPixmap frame(window.size());
+    for (auto _ : state) {
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+BENCHMARK(PaintingAlone)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
