@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -39,6 +40,13 @@ struct Trace {
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
     std::vector<long double> Magnitudes() const;  // |value|
+
+    // The values from first on, count of them or as many as there are: a writer
+    // that streams a long trace reads it a piece at a time.
+    Trace Slice(std::size_t first, std::size_t count) const
+    {
+        return {values.subspan(first, std::min(count, values.size() - first)), block};
+    }
 };
 
 struct SectionResponse {

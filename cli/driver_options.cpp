@@ -53,11 +53,11 @@ long double Number(Driver driver, Key key, const std::string& text)
     try {
         value = crossover::TextToNumber(text);
     } catch (const crossover::EConvertError&) {
-        throw UsageError{Prefix(driver) + ": " + std::string(kKeys[key]) + " is not a number: " + text};
+        throw UsageError{Prefix(driver) + ": " + std::string(kKeys[key]) + " is not a number: " + Echo(text)};
     }
     if (key == kLe ? !(value >= 0) : !(value > 0))
         throw UsageError{Prefix(driver) + ": " + std::string(kKeys[key])
-                         + (key == kLe ? " must be 0 or greater: " : " must be greater than 0: ") + text};
+                         + (key == kLe ? " must be 0 or greater: " : " must be greater than 0: ") + Echo(text)};
     return value;
 }
 
@@ -72,7 +72,7 @@ void AddDriver(DriverOptions& drivers, const std::string& argument)
         if (name == DriverId(candidate))
             driver = candidate;
     if (!driver || colon == std::string::npos)
-        throw UsageError{"--driver is woofer, midrange or tweeter, a colon and the parameters: " + argument};
+        throw UsageError{"--driver is woofer, midrange or tweeter, a colon and the parameters: " + Echo(argument)};
     std::optional<DriverOption>& slot = drivers.given[*driver];
     if (slot)
         throw UsageError{Prefix(*driver) + " is given twice"};
@@ -85,17 +85,17 @@ void AddDriver(DriverOptions& drivers, const std::string& argument)
         while (k < std::size(kKeys) && kKeys[k] != key)
             ++k;
         if (equals == std::string_view::npos || k == std::size(kKeys))
-            throw UsageError{Prefix(*driver) + ": unknown key '" + std::string(key)
-                             + "' (the keys are re, le, fs, qms, qes): " + argument};
+            throw UsageError{Prefix(*driver) + ": unknown key '" + Echo(key)
+                             + "' (the keys are re, le, fs, qms, qes): " + Echo(argument)};
         if (option.texts[k])
-            throw UsageError{Prefix(*driver) + ": " + std::string(key) + " is given twice: " + argument};
+            throw UsageError{Prefix(*driver) + ": " + std::string(key) + " is given twice: " + Echo(argument)};
         option.texts[k] = std::string(item.substr(equals + 1));
     }
     if (!option.texts[kRe] || !option.texts[kLe])
-        throw UsageError{Prefix(*driver) + " needs re and le: " + argument};
+        throw UsageError{Prefix(*driver) + " needs re and le: " + Echo(argument)};
     const int resonance = !!option.texts[kFs] + !!option.texts[kQms] + !!option.texts[kQes];
     if (resonance != 0 && resonance != 3)
-        throw UsageError{Prefix(*driver) + ": the resonance needs all of fs, qms and qes: " + argument};
+        throw UsageError{Prefix(*driver) + ": the resonance needs all of fs, qms and qes: " + Echo(argument)};
     slot = std::move(option);
 }
 
@@ -109,7 +109,7 @@ NetworkChoice NetworkChoiceOf(const std::string& list)
         return {false, true};
     if (list == "zobel,notch" || list == "notch,zobel")
         return {true, true};
-    throw UsageError{"--compensate is zobel, notch, zobel,notch or none: " + list};
+    throw UsageError{"--compensate is zobel, notch, zobel,notch or none: " + Echo(list)};
 }
 
 void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band)
@@ -126,7 +126,7 @@ void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band)
             model.resonance = Resonance{Number(driver, kFs, *t[kFs]), Number(driver, kQms, *t[kQms]),
                                         Number(driver, kQes, *t[kQes])};
         if (!crossover::analysis::Representable(model))
-            throw UsageError{Prefix(driver) + ": the parameters give parts out of range: " + given->argument};
+            throw UsageError{Prefix(driver) + ": the parameters give parts out of range: " + Echo(given->argument)};
         drivers.models[driver] = model;
     }
 }

@@ -2,6 +2,7 @@
 // desktop program, with what the computed networks do.
 #include <cstdio>
 #include <exception>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "options.h"
 #include "procedure.h"
 #include "report.h"
+#include "response_formats.h"
 #include "response_report.h"
 #include "standard_values.h"
 
@@ -25,12 +27,9 @@ void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data()
 
 std::string ResponseContent(const CliOptions& options, const ResponseReport& report)
 {
-    switch (options.response.format) {
-    case ResponseFormat::Svg: return ResponseSvg(report);
-    case ResponseFormat::Csv: return ResponseCsv(report, crossover::DecimalSeparator());
-    case ResponseFormat::Json: return ResponseJson(report);
-    }
-    return {};
+    std::ostringstream out;
+    options.response.format->write(out, report, crossover::DecimalSeparator());
+    return std::move(out).str();
 }
 
 }  // namespace
@@ -45,6 +44,7 @@ int main(int argc, char** argv)
                                                              : crossover::UserLocaleDecimalSeparator());
             ReadGrid(options.response);
             ReadDrivers(options.drivers, options.request.Band);
+            CheckAgainstBands(options);
         }
     } catch (const UsageError& error) {
         // One line that says what is wrong; the whole help would bury it.
@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         return kUsageError;
     }
     if (options.help) {
-        Print(stdout, kUsage);
+        Print(stdout, Usage());
         return kShown;
     }
     if (options.version) {

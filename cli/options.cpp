@@ -1,175 +1,267 @@
 #include "options.h"
 
-#include <cctype>
 #include <charconv>
 #include <string_view>
-#include <utility>
 
 #include "errors.h"
 #include "number_text.h"
-#include "response_files.h"
-
-// The manual page is made from this text by help2man, so it keeps help2man's
-// layout: option descriptions start in one column, a line ending in a colon
-// opens a section, and "Examples:" comes last.
-const char* const kUsage =
-    "Usage: crossover-calc [OPTION]...\n"
-    "Computes the passive crossover of a two-way or three-way loudspeaker system: the\n"
-    "inductors (millihenries) and capacitors (microfarads) of 6, 12 and 18 dB/octave\n"
-    "filters and, when asked, the two resistors (ohms) of a tweeter attenuation pad;\n"
-    "and what the computed networks do: response, amplifier load, standard part values.\n"
-    "Values are taken as the desktop program takes its entries, with the decimal\n"
-    "separator of the locale (LC_NUMERIC) unless --decimal-separator gives it.\n"
-    "Results go to standard output, notices and errors to standard error.\n"
-    "\n"
-    "Options:\n"
-    "  --bands 2|3              two-way or three-way system; without it the\n"
-    "                           calculation asks for a choice\n"
-    "  --woofer OHM             woofer impedance\n"
-    "  --midrange OHM           midrange impedance (three-way)\n"
-    "  --tweeter OHM            tweeter impedance\n"
-    "  --base HZ                crossover frequency (two-way)\n"
-    "  --lower HZ               lower crossover frequency (three-way)\n"
-    "  --upper HZ               upper crossover frequency (three-way)\n"
-    "  --attenuation DB         compute the tweeter pad for a reduction of DB decibels\n"
-    "  --decimal-separator C    read and write numbers with C as the decimal separator\n"
-    "  --json                   write one JSON object: every result written in order,\n"
-    "                           the notice, the error and whether results were shown\n"
-    "  --series NAME            add the nearest standard part values of NAME (E6, E12,\n"
-    "                           E24, E48, E96 or E192) and their deviation in percent\n"
-    "  -h, --help               show this help and exit\n"
-    "  --version                show the name and version and exit\n"
-    "\n"
-    "Response (written only when the calculation ends with results):\n"
-    "  --response FILE          write the frequency response, the driver levels, their\n"
-    "                           sum and the amplifier load of every slope page to FILE;\n"
-    "                           FILE ends in .svg (a plot), .csv (a table; fields\n"
-    "                           separated by ';' when the decimal separator is a comma)\n"
-    "                           or .json; with --series also as built from the\n"
-    "                           standard values\n"
-    "  --from HZ                lowest frequency of the grid (default 10)\n"
-    "  --to HZ                  highest frequency of the grid (default 40000)\n"
-    "  --points-per-decade N    log-spaced points per decade, 1 to 10000 (default 96)\n"
-    "  --invert LIST            drivers connected with inverted polarity in the sum:\n"
-    "                           none, or a comma-separated list of woofer, midrange,\n"
-    "                           tweeter. By default second order inverts the tweeter\n"
-    "                           of a two-way and the midrange of a three-way system;\n"
-    "                           first and third order connect every driver in phase.\n"
-    "\n"
-    "Drivers (the crossover values stay those of the nominal impedances):\n"
-    "  --driver NAME:re=R,le=L[,fs=F,qms=Q,qes=Q]\n"
-    "                           model the driver NAME (woofer, midrange or tweeter)\n"
-    "                           by its voice-coil resistance re (ohms) and inductance\n"
-    "                           le (millihenries, may be 0) and, if given, by its\n"
-    "                           resonance fs (hertz) with qms and qes; once per\n"
-    "                           driver. The listing and --json add the parts of its\n"
-    "                           compensation networks, and --response analyses each\n"
-    "                           section into the model with them across it\n"
-    "  --compensate LIST        networks across each modelled driver, where its\n"
-    "                           parameters allow them: zobel (needs le), notch (needs\n"
-    "                           the resonance), zobel,notch (the default) or none\n"
-    "\n"
-    "A driver without --driver is a resistance equal to its nominal impedance; the\n"
-    "amplifier is an ideal voltage source.\n"
-    "\n"
-    "Exit status:\n"
-    "  0   results were computed\n"
-    "  1   an error stopped the calculation\n"
-    "  2   a notice stopped the calculation\n"
-    "  64  the command line was not understood\n"
-    "  73  the response file cannot be written\n"
-    "\n"
-    "Examples:\n"
-    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"
-    "  $ crossover-calc --bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000\n"
-    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --json\n"
-    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n"
-    "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --driver woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n";
+#include "response_formats.h"
 
 namespace {
 
-// The options whose text goes to the calculation unchanged, as an entry field would hold it.
-constexpr std::pair<std::string_view, std::string crossover::CalculationRequest::*> kTextOptions[] = {
-    {"--attenuation", &crossover::CalculationRequest::AttenuationText},
-    {"--lower", &crossover::CalculationRequest::LowerFrequencyText},
-    {"--base", &crossover::CalculationRequest::BaseFrequencyText},
-    {"--upper", &crossover::CalculationRequest::UpperFrequencyText},
-    {"--woofer", &crossover::CalculationRequest::WooferImpedanceText},
-    {"--midrange", &crossover::CalculationRequest::MidrangeImpedanceText},
-    {"--tweeter", &crossover::CalculationRequest::TweeterImpedanceText},
+using crossover::CalculationRequest;
+
+// One option: its name, the value it takes (empty for a flag), where the help
+// lists it, what the help says (lines after the first start in its column) and
+// what it does.
+struct Option {
+    std::string_view name;
+    std::string_view value;
+    std::string help;
+    void (*apply)(CliOptions& options, const std::string& value);
+    std::string_view alias = {};
 };
 
-constexpr std::string_view kValueOptions[] = {
-    "--bands", "--decimal-separator", "--series", "--response", "--from", "--to", "--points-per-decade", "--invert",
-    "--driver", "--compensate",
-};
-
-std::string crossover::CalculationRequest::*TextOption(std::string_view name)
+template <std::string CalculationRequest::*text>
+void Entry(CliOptions& options, const std::string& value)
 {
-    for (const auto& [option, text] : kTextOptions)
-        if (option == name)
-            return text;
+    options.request.*text = value;
+}
+
+void Attenuation(CliOptions& options, const std::string& value)
+{
+    options.request.AttenuationText = value;
+    options.request.AttenuationWanted = true;
+}
+
+void Bands(CliOptions& options, const std::string& value)
+{
+    if (value == "2")
+        options.request.Band = crossover::BandChoice::TwoWay;
+    else if (value == "3")
+        options.request.Band = crossover::BandChoice::ThreeWay;
+    else
+        throw UsageError{"--bands is 2 or 3"};
+}
+
+// Only what cannot be read as part of a number (digits, signs, exponents) or of
+// the files (the CSV's field separators and quotes, line ends): the two that
+// locales use.
+void DecimalSeparator(CliOptions& options, const std::string& value)
+{
+    if (value != "." && value != ",")
+        throw UsageError{"--decimal-separator is . or ,: " + Echo(value)};
+    options.separator = value[0];
+}
+
+void Series(CliOptions& options, const std::string& value)
+{
+    options.series = crossover::analysis::SeriesByName(value);
+    if (!options.series)
+        throw UsageError{"--series is E6, E12, E24, E48, E96 or E192: " + Echo(value)};
+}
+
+void ResponseFile(CliOptions& options, const std::string& value)
+{
+    options.response.format = FormatOfPath(value);
+    if (!options.response.format)
+        throw UsageError{"--response FILE must end in " + ResponseExtensions() + ": " + Echo(value)};
+    options.response.path = value;
+}
+
+void From(CliOptions& options, const std::string& value) { options.response.fromText = value; }
+void To(CliOptions& options, const std::string& value) { options.response.toText = value; }
+
+void PointsPerDecade(CliOptions& options, const std::string& value)
+{
+    int n = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > kMaximumPointsPerDecade)
+        throw UsageError{"--points-per-decade is a whole number from 1 to " + std::to_string(kMaximumPointsPerDecade)
+                         + ": " + Echo(value)};
+    options.response.pointsPerDecade = n;
+}
+
+void Invert(CliOptions& options, const std::string& list)
+{
+    crossover::analysis::Inversion inversion{};
+    if (list != "none") {
+        std::string_view rest = list;
+        while (true) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view name = rest.substr(0, comma);
+            bool known = false;
+            for (const crossover::analysis::Driver driver : crossover::analysis::kDrivers)
+                if (name == DriverId(driver))
+                    inversion[driver] = known = true;
+            if (!known)
+                throw UsageError{"--invert is none or a comma-separated list of woofer, midrange, tweeter: "
+                                 + Echo(list)};
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    options.response.inversion = inversion;
+}
+
+void Driver(CliOptions& options, const std::string& value) { AddDriver(options.drivers, value); }
+void Compensate(CliOptions& options, const std::string& value) { options.drivers.networks = NetworkChoiceOf(value); }
+void Json(CliOptions& options, const std::string&) { options.json = true; }
+void Help(CliOptions& options, const std::string&) { options.help = true; }
+void Version(CliOptions& options, const std::string&) { options.version = true; }
+
+constexpr std::string_view kOptionsSection = "Options:";
+constexpr std::string_view kResponseSection = "Response (written only when the calculation ends with results):";
+constexpr std::string_view kDriversSection = "Drivers (the crossover values stay those of the nominal impedances):";
+
+std::string ResponseHelp()
+{
+    std::string formats;
+    for (const ResponseFormat& format : ResponseFormats())
+        formats += (formats.empty() ? "" : &format == &ResponseFormats().back() ? " or " : ", ")
+                   + std::string(format.extension) + " (" + std::string(format.help) + ")";
+    return "write the frequency response, the driver levels, their sum and the amplifier load of every slope page "
+           "to FILE; FILE ends in " + formats + "; with --series also as built from the standard values";
+}
+
+struct Section {
+    std::string_view heading;
+    std::span<const Option> options;
+};
+
+const Option kCalculationOptions[] = {
+    {"--bands", "2|3", "two-way or three-way system; without it the calculation asks for a choice", Bands},
+    {"--woofer", "OHM", "woofer impedance", Entry<&CalculationRequest::WooferImpedanceText>},
+    {"--midrange", "OHM", "midrange impedance (three-way)", Entry<&CalculationRequest::MidrangeImpedanceText>},
+    {"--tweeter", "OHM", "tweeter impedance", Entry<&CalculationRequest::TweeterImpedanceText>},
+    {"--base", "HZ", "crossover frequency (two-way)", Entry<&CalculationRequest::BaseFrequencyText>},
+    {"--lower", "HZ", "lower crossover frequency (three-way)", Entry<&CalculationRequest::LowerFrequencyText>},
+    {"--upper", "HZ", "upper crossover frequency (three-way)", Entry<&CalculationRequest::UpperFrequencyText>},
+    {"--attenuation", "DB", "compute the tweeter pad for a reduction of DB decibels", Attenuation},
+    {"--decimal-separator", "C",
+     "read and write numbers with C as the decimal separator: . or , (nothing else can be told from a number)",
+     DecimalSeparator},
+    {"--json", "",
+     "write one JSON object: every result written in order, the notice, the error and whether results were shown",
+     Json},
+    {"--series", "NAME",
+     "add the nearest standard part values of NAME (E6, E12, E24, E48, E96 or E192) and their deviation in percent",
+     Series},
+    {"--help", "", "show this help and exit", Help, "-h"},
+    {"--version", "", "show the name and version and exit", Version},
+};
+
+const Option kResponseOptions[] = {
+    {"--response", "FILE", ResponseHelp(), ResponseFile},
+    {"--from", "HZ", "lowest frequency of the grid (default 10)", From},
+    {"--to", "HZ", "highest frequency of the grid (default 40000)", To},
+    {"--points-per-decade", "N", "log-spaced points per decade, 1 to 10000 (default 96)", PointsPerDecade},
+    {"--invert", "LIST",
+     "drivers connected with inverted polarity in the sum: none, or a comma-separated list of woofer, midrange, "
+     "tweeter. By default second order inverts the tweeter of a two-way and the midrange of a three-way system; "
+     "first and third order connect every driver in phase.",
+     Invert},
+};
+
+const Option kDriverOptions[] = {
+    {"--driver", "NAME:re=R,le=L[,fs=F,qms=Q,qes=Q]",
+     "model the driver NAME (woofer, midrange or tweeter) by its voice-coil resistance re (ohms) and inductance "
+     "le (millihenries, may be 0) and, if given, by its resonance fs (hertz) with qms and qes; once per "
+     "driver. The listing and --json add the parts of its compensation networks, and --response analyses each "
+     "section into the model with them across it",
+     Driver},
+    {"--compensate", "LIST",
+     "networks across each modelled driver, where its parameters allow them: zobel (needs le), notch (needs "
+     "the resonance), zobel,notch (the default) or none",
+     Compensate},
+};
+
+const Section kSections[] = {
+    {kOptionsSection, kCalculationOptions},
+    {kResponseSection, kResponseOptions},
+    {kDriversSection, kDriverOptions},
+};
+
+const Option* Find(std::string_view name)
+{
+    for (const Section& section : kSections)
+        for (const Option& option : section.options)
+            if (option.name == name || (!option.alias.empty() && option.alias == name))
+                return &option;
     return nullptr;
 }
 
-bool TakesValue(std::string_view name)
-{
-    for (const std::string_view option : kValueOptions)
-        if (option == name)
-            return true;
-    return TextOption(name) != nullptr;
-}
+// help2man's layout: descriptions start in one column, a name too long for
+// the space before it stands on a line of its own.
+constexpr std::size_t kDescriptionColumn = 27;
+constexpr std::size_t kLineWidth = 80;
 
-bool EndsWith(std::string_view text, std::string_view ending)
+std::string OptionHelp(const Option& option)
 {
-    if (text.size() < ending.size())
-        return false;
-    const std::string_view tail = text.substr(text.size() - ending.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != ending[i])
-            return false;
-    return true;
-}
-
-ResponseFormat FormatOf(const std::string& path)
-{
-    if (EndsWith(path, ".svg") && path.size() > 4)
-        return ResponseFormat::Svg;
-    if (EndsWith(path, ".csv") && path.size() > 4)
-        return ResponseFormat::Csv;
-    if (EndsWith(path, ".json") && path.size() > 5)
-        return ResponseFormat::Json;
-    throw UsageError{"--response FILE must end in .svg, .csv or .json: " + path};
-}
-
-int PointsPerDecade(const std::string& text)
-{
-    int n = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size() || n < 1 || n > 10000)
-        throw UsageError{"--points-per-decade is a whole number from 1 to 10000: " + text};
-    return n;
-}
-
-crossover::analysis::Inversion InversionOf(const std::string& list)
-{
-    crossover::analysis::Inversion inversion{};
-    if (list == "none")
-        return inversion;
-    std::string_view rest = list;
-    while (true) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view name = rest.substr(0, comma);
-        bool known = false;
-        for (const crossover::analysis::Driver driver : crossover::analysis::kDrivers)
-            if (name == DriverId(driver))
-                inversion[driver] = known = true;
-        if (!known)
-            throw UsageError{"--invert is none or a comma-separated list of woofer, midrange, tweeter: " + list};
-        if (comma == std::string_view::npos)
-            return inversion;
-        rest.remove_prefix(comma + 1);
+    std::string line = "  ";
+    if (!option.alias.empty())
+        line += std::string(option.alias) + ", ";
+    line += std::string(option.name);
+    if (!option.value.empty())
+        line += " " + std::string(option.value);
+    line += line.size() + 1 < kDescriptionColumn ? std::string(kDescriptionColumn - line.size(), ' ')
+                                                 : "\n" + std::string(kDescriptionColumn, ' ');
+    std::size_t column = kDescriptionColumn;
+    std::string_view rest = option.help;
+    while (!rest.empty()) {
+        const std::size_t space = rest.find(' ');
+        const std::string_view word = rest.substr(0, space);
+        if (column > kDescriptionColumn && column + 1 + word.size() > kLineWidth) {
+            line += "\n" + std::string(kDescriptionColumn, ' ');
+            column = kDescriptionColumn;
+        } else if (column > kDescriptionColumn) {
+            line += ' ';
+            ++column;
+        }
+        line += word;
+        column += word.size();
+        rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
     }
+    return line + "\n";
+}
+
+std::string MakeUsage()
+{
+    std::string out =
+        "Usage: crossover-calc [OPTION]...\n"
+        "Computes the passive crossover of a two-way or three-way loudspeaker system: the\n"
+        "inductors (millihenries) and capacitors (microfarads) of 6, 12 and 18 dB/octave\n"
+        "filters and, when asked, the two resistors (ohms) of a tweeter attenuation pad;\n"
+        "and what the computed networks do: response, amplifier load, standard part values.\n"
+        "Values are taken as the desktop program takes its entries, with the decimal\n"
+        "separator of the locale (LC_NUMERIC) unless --decimal-separator gives it.\n"
+        "Results go to standard output, notices and errors to standard error.\n";
+    for (const Section& section : kSections) {
+        out += "\n" + std::string(section.heading) + "\n";
+        for (const Option& option : section.options)
+            out += OptionHelp(option);
+    }
+    out +=
+        "\n"
+        "A driver without --driver is a resistance equal to its nominal impedance; the\n"
+        "amplifier is an ideal voltage source.\n"
+        "\n"
+        "Exit status:\n"
+        "  0   results were computed\n"
+        "  1   an error stopped the calculation\n"
+        "  2   a notice stopped the calculation\n"
+        "  64  the command line was not understood\n"
+        "  73  the response file cannot be written\n"
+        "\n"
+        "Examples:\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"
+        "  $ crossover-calc --bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --json\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --driver "
+        "woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n";
+    return out;
 }
 
 long double Frequency(const char* option, const std::string& text)
@@ -178,14 +270,20 @@ long double Frequency(const char* option, const std::string& text)
     try {
         value = crossover::TextToNumber(text);
     } catch (const crossover::EConvertError&) {
-        throw UsageError{std::string(option) + " is not a number: " + text};
+        throw UsageError{std::string(option) + " is not a number: " + Echo(text)};
     }
     if (!(value > 0))
-        throw UsageError{std::string(option) + " must be greater than 0: " + text};
+        throw UsageError{std::string(option) + " must be greater than 0: " + Echo(text)};
     return value;
 }
 
 }  // namespace
+
+const std::string& Usage()
+{
+    static const std::string usage = MakeUsage();
+    return usage;
+}
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments)
 {
@@ -197,65 +295,18 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
             value = name.substr(equals + 1);
             name.resize(equals);
         }
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (name == "--version") {
+        const Option* option = Find(name);
+        if (!option)
+            throw UsageError{"unknown option " + Echo(name)};
+        if (option->value.empty()) {
             if (value)
-                throw UsageError{"--version takes no value"};
-            options.version = true;
-            continue;
-        }
-        if (name == "--json") {
-            if (value)
-                throw UsageError{"--json takes no value"};
-            options.json = true;
-            continue;
-        }
-        if (!TakesValue(name))
-            throw UsageError{"unknown option " + name};
-        if (!value) {
+                throw UsageError{name + " takes no value"};
+        } else if (!value) {
             if (i + 1 >= arguments.size())
                 throw UsageError{name + " needs a value"};
             value = arguments[++i];
         }
-        if (name == "--bands") {
-            if (*value == "2")
-                options.request.Band = crossover::BandChoice::TwoWay;
-            else if (*value == "3")
-                options.request.Band = crossover::BandChoice::ThreeWay;
-            else
-                throw UsageError{"--bands is 2 or 3"};
-        } else if (name == "--decimal-separator") {
-            if (value->size() != 1)
-                throw UsageError{"--decimal-separator is one character"};
-            options.separator = (*value)[0];
-        } else if (name == "--series") {
-            options.series = crossover::analysis::SeriesByName(*value);
-            if (!options.series)
-                throw UsageError{"--series is E6, E12, E24, E48, E96 or E192: " + *value};
-        } else if (name == "--response") {
-            options.response.format = FormatOf(*value);
-            options.response.path = *value;
-        } else if (name == "--from") {
-            options.response.fromText = *value;
-        } else if (name == "--to") {
-            options.response.toText = *value;
-        } else if (name == "--points-per-decade") {
-            options.response.pointsPerDecade = PointsPerDecade(*value);
-        } else if (name == "--invert") {
-            options.response.inversion = InversionOf(*value);
-        } else if (name == "--driver") {
-            AddDriver(options.drivers, *value);
-        } else if (name == "--compensate") {
-            options.drivers.networks = NetworkChoiceOf(*value);
-        } else {
-            const auto text = TextOption(name);
-            options.request.*text = *value;
-            if (name == "--attenuation")
-                options.request.AttenuationWanted = true;
-        }
+        option->apply(options, value.value_or(""));
     }
     return options;
 }
@@ -265,7 +316,16 @@ void ReadGrid(ResponseOptions& response)
     response.from = Frequency("--from", response.fromText);
     response.to = Frequency("--to", response.toText);
     if (!(response.from < response.to))
-        throw UsageError{"--from must be below --to: " + response.fromText + " " + response.toText};
+        throw UsageError{"--from must be below --to: " + Echo(response.fromText) + " " + Echo(response.toText)};
     if (crossover::analysis::LogGridSize(response.from, response.to, response.pointsPerDecade) > kMaximumGridPoints)
-        throw UsageError{"--from, --to and --points-per-decade give more than 1000000 points"};
+        throw UsageError{"--from, --to and --points-per-decade give more than " + std::to_string(kMaximumGridPoints)
+                         + " points"};
+}
+
+void CheckAgainstBands(const CliOptions& options)
+{
+    const auto& inversion = options.response.inversion;
+    if (inversion && (*inversion)[crossover::analysis::Driver::Midrange]
+        && options.request.Band == crossover::BandChoice::TwoWay)
+        throw UsageError{"--invert midrange has no use in a two-way system (--bands 2)"};
 }

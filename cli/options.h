@@ -10,13 +10,13 @@
 #include "standard_values.h"
 #include "usage_error.h"
 
-enum class ResponseFormat { Svg, Csv, Json };
+struct ResponseFormat;
 
 // What --response asks for. The grid's numbers are read like the entry fields,
 // with the decimal separator, so they are read once that is known.
 struct ResponseOptions {
     std::optional<std::string> path;
-    ResponseFormat format = ResponseFormat::Svg;
+    const ResponseFormat* format = nullptr;
     std::string fromText = "10";
     std::string toText = "40000";
     long double from = 10;
@@ -41,7 +41,12 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments);
 // Reads --from and --to with the decimal separator now in force and checks the grid.
 void ReadGrid(ResponseOptions& response);
 
+// Checks what depends on the band choice, wherever in the line it came; throws UsageError.
+void CheckAgainstBands(const CliOptions& options);
+
 // More would only fill memory: a million points is already finer than any plot or table.
 inline constexpr std::size_t kMaximumGridPoints = 1000000;
+inline constexpr int kMaximumPointsPerDecade = 10000;
 
-extern const char* const kUsage;
+// The help text, made from the table of options.
+const std::string& Usage();

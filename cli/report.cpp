@@ -1,7 +1,6 @@
 #include "report.h"
 
-#include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "separator.h"
 
@@ -26,48 +25,8 @@ std::string QuotedOrNull(const std::optional<std::string>& text) { return text ?
 
 std::string Quoted(const std::string& text)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonNumber(long double x)
-{
-    // JSON has no infinities or NaNs.
-    if (!std::isfinite(x))
-        return "null";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10Lg", x);
-    return text;
-}
-
-std::string WithSeparator(std::string text, char separator)
-{
-    if (const auto point = text.find('.'); point != std::string::npos)
-        text[point] = separator;
-    return text;
-}
-
-std::string PercentText(long double percent, char separator)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.2Lf", percent);
-    return WithSeparator(text, separator);
+    // Bytes that are not UTF-8 become U+FFFD rather than an invalid file.
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard)

@@ -9,6 +9,7 @@
 
 #include "design.h"
 #include "driver_parts.h"
+#include "number_format.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
@@ -27,12 +28,5 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
                  std::span<const DriverParts> drivers = {});
 
-// A number for JSON: ten significant digits with a full stop, null when not finite.
-std::string JsonNumber(long double x);
+// A JSON string.
 std::string Quoted(const std::string& text);
-
-// A number printf has written, with its full stop replaced by the given decimal separator.
-std::string WithSeparator(std::string text, char separator);
-
-// A deviation in percent with two decimals and a sign, e.g. "-8.11", with the given separator.
-std::string PercentText(long double percent, char separator);

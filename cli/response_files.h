@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,13 +17,14 @@ struct ResponseReport {
     std::string seriesName;                                 // of the standard values
     crossover::analysis::ByDriver<long double> impedance;  // nominal; 0 when absent
     std::vector<long double> crossovers;                    // Hz
+    std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
 };
 
 std::string ResponseSvg(const ResponseReport& report);
 // One row per frequency; fields separated by ';' when the decimal separator is a comma.
-std::string ResponseCsv(const ResponseReport& report, char decimalSeparator);
-std::string ResponseJson(const ResponseReport& report);
+void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator);
+void WriteResponseJson(std::ostream& out, const ResponseReport& report);
 
 // Names shared by the three formats.
 std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"

@@ -8,6 +8,7 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
+    report.attenuationDb = design.attenuationDb;
     report.drivers.assign(drivers.begin(), drivers.end());
 
     const ResponseOptions& grid = options.response;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ TEST(CommandLine, ListingGroupsCellsByPageAndSection)
 
 TEST(CommandLine, UsageErrors)
 {
-    for (const char* arguments : {"--bogus", "--woofer", "--bands 4", "--decimal-separator ab", "--json=1", "--version=2"}) {
+    for (const char* arguments : {"--bogus", "--woofer", "--bands 4", "--decimal-separator ab", "--json=1", "--version=2", "--help=3"}) {
         const Outcome outcome = RunCli(arguments);
         EXPECT_EQ(outcome.status, 64) << arguments;
         EXPECT_TRUE(outcome.output.starts_with("crossover-calc: ")) << arguments;
@@ -181,7 +182,7 @@ TEST_F(ResponseFiles, SvgRendersCsvAndJsonParse)
                              "  for p in d[key][\"pages\"]:\n"
                              "    print(key, p[\"id\"], [(s[\"section\"], s[\"driver\"], s[\"polarity\"], s[\"pad\"]) "
                              "for s in p[\"sections\"]], {len(s[\"level_db\"]) == n for s in p[\"sections\"]}, "
-                             "len(p[\"load\"][\"impedance_ohm\"]) == n)\n"
+                             "len(p[\"load_ohm\"]) == n)\n"
                              "print(n, d[\"crossovers_hz\"], d[\"as_built\"][\"series\"])' " + json + " 2>&1");
     std::string expected;
     for (const char* key : {"exact", "as_built"})
@@ -390,4 +391,136 @@ TEST_F(ResponseFiles, BadDriversAreUsageErrorsAndWriteNothing)
         EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), std::string("crossover-calc: ") + c.message);
     }
     EXPECT_TRUE(Names().empty());
+}
+
+namespace {
+
+// The CSV's first data row by column name.
+std::map<std::string, long double> FirstRow(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string header, row;
+    std::getline(file, header);
+    std::getline(file, row);
+    const auto fields = [](std::string line) {
+        std::vector<std::string> out;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::size_t start = 0;
+        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+            out.push_back(line.substr(start, comma - start));
+        out.push_back(line.substr(start));
+        return out;
+    };
+    const std::vector<std::string> names = fields(header), values = fields(row);
+    std::map<std::string, long double> out;
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+        out[names[i]] = std::strtold(values[i].c_str(), nullptr);
+    return out;
+}
+
+}  // namespace
+
+// 8 and 6 ohms at 3 kHz, first order: exact L1 = 0.4244 mH and C2 = 8.842 uF put
+// both drivers at -3.0103 dB and ±45°; E12's 0.39 mH and 8.2 uF give
+// 8/|8 + j7.351| = -2.659 dB at -42.58° and 6/|6 - j6.470| = -3.350 dB at +47.16°.
+TEST_F(ResponseFiles, CsvHoldsTheLevelsAndPhasesAtTheCrossoverExactAndAsBuilt)
+{
+    const std::string csv = Path("x.csv");
+    ASSERT_EQ(RunCli(std::string(kTwoWay) + " --series E12 --from 3000 --to 30000 --points-per-decade 1 --response "
+                     + csv).status, 0);
+    const auto row = FirstRow(csv);
+    const struct {
+        const char* column;
+        long double value, tolerance;
+    } cases[] = {
+        {"frequency-Hz", 3000, 0},
+        {"6dB-LP-level-dB", -3.0102999566L, 1e-9L},    {"6dB-LP-phase-deg", -45, 1e-8L},
+        {"6dB-HP-level-dB", -3.0102999566L, 1e-9L},    {"6dB-HP-phase-deg", 45, 1e-8L},
+        {"6dB-LP-impedance-ohm", 11.3137084990L, 1e-8L}, {"6dB-LP-impedance-phase-deg", 45, 1e-8L},
+        {"6dB-HP-impedance-ohm", 8.4852813742L, 1e-8L},  {"6dB-HP-impedance-phase-deg", -45, 1e-8L},
+        {"E12-6dB-LP-level-dB", -2.659L, 5e-4L},       {"E12-6dB-LP-phase-deg", -42.58L, 5e-3L},
+        {"E12-6dB-HP-level-dB", -3.350L, 5e-4L},       {"E12-6dB-HP-phase-deg", 47.16L, 5e-3L},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(row.count(c.column)) << c.column;
+        EXPECT_NEAR(row.at(c.column), c.value, c.tolerance) << c.column;
+    }
+}
+
+// The reported minimum is the least magnitude of the load trace, at its own frequency.
+TEST_F(ResponseFiles, JsonMinimumLoadIsTheLeastOfTheLoadAtItsFrequency)
+{
+    const std::string json = Path("x.json");
+    ASSERT_EQ(RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 1000 --upper 1300 --decimal-separator . "
+                     "--points-per-decade 48 --response " + json).status, 0);
+    const Outcome check = RunCommand("python3 -c 'import json, sys\n"
+                                     "d = json.load(open(sys.argv[1]))\n"
+                                     "f = d[\"frequencies_hz\"]\n"
+                                     "for p in d[\"exact\"][\"pages\"]:\n"
+                                     "  z = p[\"load_ohm\"]; k = z.index(min(z))\n"
+                                     "  print(p[\"id\"], p[\"minimum_load_ohm\"] == z[k], "
+                                     "p[\"minimum_load_frequency_hz\"] == f[k], 0 < k < len(z) - 1)' " + json + " 2>&1");
+    EXPECT_EQ(check.output, "6dB True True True\n12dB True True True\n18dB True True True\n");
+}
+
+TEST_F(ResponseFiles, FileModeFollowsTheUmaskNotAFixedMode)
+{
+    const std::string path = Path("r.csv");
+    ASSERT_EQ(RunCommand("umask 027; " + std::string(CROSSOVER_CALC) + " " + kTwoWay + " --response " + path).status, 0);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// The temporary file lies beside the target: renamed from anywhere else, a file
+// on another file system could not replace it.
+TEST_F(ResponseFiles, TemporaryFileIsMadeInTheTargetsFolder)
+{
+    struct stat here, shm;
+    if (stat(folder_.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to write to";
+    char pattern[] = "/dev/shm/crossover-calc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string target = std::string(pattern) + "/r.json";
+    const Outcome outcome = RunCommand("cd " + folder_.string() + " && TMPDIR=" + folder_.string() + " "
+                                       + CROSSOVER_CALC + " " + kTwoWay + " --response " + target + " 2>&1");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_TRUE(Names().empty());
+    std::filesystem::remove_all(pattern);
+}
+
+TEST_F(ResponseFiles, TheLargestPointsPerDecadeIsAccepted)
+{
+    EXPECT_EQ(RunCli(std::string(kTwoWay) + " --from 1000 --to 1100 --points-per-decade 10000 --response "
+                     + Path("r.csv")).status, 0);
+}
+
+TEST(CommandLine, ValuesThatDependOnOtherOptionsOrCouldBeMistakenAreUsageErrors)
+{
+    const std::string longName(300, 'x');
+    const struct {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--invert midrange", "--invert midrange has no use in a two-way system (--bands 2)"},
+        {"--invert woofer,midrange", "--invert midrange has no use in a two-way system (--bands 2)"},
+        {"--decimal-separator 5", "--decimal-separator is . or ,: 5"},
+        {"--decimal-separator e", "--decimal-separator is . or ,: e"},
+        {"--decimal-separator -", "--decimal-separator is . or ,: -"},
+        {"--decimal-separator ';'", "--decimal-separator is . or ,: ;"},
+        {"--decimal-separator \"'\"", "--decimal-separator is . or ,: '"},
+        {"--series " + longName,
+         "--series is E6, E12, E24, E48, E96 or E192: " + std::string(64, 'x') + "… (300 characters)"},
+        {"--" + longName, "unknown option --" + std::string(62, 'x') + "… (302 characters)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli("--bands 2 --woofer 8 --tweeter 6 --base 3000 " + c.options);
+        EXPECT_EQ(outcome.status, 64) << c.options;
+        EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), "crossover-calc: " + c.message);
+    }
+    // Three-way, the midrange may be inverted.
+    EXPECT_EQ(RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --invert midrange").status,
+              0);
 }

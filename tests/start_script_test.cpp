@@ -33,3 +33,31 @@ TEST(StartScript, WithoutADisplayShowsTheExampleCalculation)
     EXPECT_NE(firstLine.find("xvfb-run -a " CROSSOVER_BUILD_DIR "/bin/crossover"), std::string::npos) << firstLine;
     EXPECT_EQ(started.output.substr(lineEnd + 1), example.output);
 }
+
+// A DISPLAY that names no running server is no display either: the same line and the
+// example, where the toolkit would otherwise abort.
+TEST(StartScript, ADisplayThatDoesNotAnswerShowsTheExampleCalculation)
+{
+    if (access(CROSSOVER_BUILD_DIR "/bin/crossover", X_OK) != 0)
+        GTEST_SKIP() << "the desktop program is not built";
+    const char* const noServer = ":7391";
+    ASSERT_NE(access("/tmp/.X11-unix/X7391", F_OK), 0) << "a server runs on " << noServer;
+    const Outcome example = RunShell(CROSSOVER_BUILD_DIR "/bin/crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000");
+    ASSERT_EQ(example.status, 0);
+
+    const Outcome started = RunShell(std::string("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=") + noServer
+                                     + " " CROSSOVER_START " " CROSSOVER_BUILD_DIR);
+
+    // The toolkit's own lines on what failed may come first.
+    EXPECT_EQ(started.status, 0) << started.output;
+    const std::string output = "\n" + started.output;
+    const std::size_t line = output.find("\nNo display");
+    ASSERT_NE(line, std::string::npos) << started.output;
+    const std::size_t lineEnd = output.find('\n', line + 1);
+    ASSERT_NE(lineEnd, std::string::npos) << started.output;
+    const std::string noDisplayLine = output.substr(line + 1, lineEnd - line - 1);
+    EXPECT_NE(noDisplayLine.find(noServer), std::string::npos) << noDisplayLine;
+    EXPECT_NE(noDisplayLine.find("xvfb-run -a " CROSSOVER_BUILD_DIR "/bin/crossover"), std::string::npos)
+        << noDisplayLine;
+    EXPECT_EQ(output.substr(lineEnd + 1), example.output);
+}

@@ -23,6 +23,7 @@
 #include "Unit3.h"
 #include "crossover_version.h"
 #include "group_frame.h"
+#include "keys.h"
 #include "look.h"
 #include "messages.h"
 #include "procedure.h"
@@ -92,8 +93,7 @@ const EntryRow kEntries[] = {
 
 const QSize kEntrySize{57, 21};
 
-// The window has no mnemonics, so Alt with a letter is left to the window, which does
-// nothing with it, rather than typed. Ctrl+Alt is AltGr on Windows and still types.
+// Alt with a letter is left to the window, which does nothing with it, rather than typed.
 class Entry final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -101,8 +101,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const Qt::KeyboardModifiers held = event->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-        if (held == Qt::AltModifier && !event->text().isEmpty() && event->text().front().isPrint()) {
+        if (IsAltWithCharacter(*event)) {
             event->ignore();
             return;
         }

@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include <vector>
 
+#include "keys.h"
 #include "look.h"
 
 namespace crossover::ui {
@@ -134,6 +136,16 @@ public:
     }
 
 protected:
+    // Alt with a letter is left to the window, which does nothing with it, rather than typed.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsAltWithCharacter(*event)) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);

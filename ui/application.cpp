@@ -1,8 +1,11 @@
 #include "application.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTranslator>
 
 #include "look.h"
 #include "number_text.h"
@@ -10,11 +13,29 @@
 namespace crossover::ui {
 namespace {
 
-// The menu bar builds its overflow button's icon at once, from Qt's own PNG files
-// read with format detection, which loads every image plugin. The same files,
-// read as PNG, make the same icon.
-class PngIconStyle final : public QProxyStyle {
+// The style with two corrections of its menu bar.
+class ProgramStyle final : public QProxyStyle {
 public:
+    // After Alt alone the menu bar holds the keyboard; the item that has it is drawn
+    // highlighted, as the style draws an item whose drop-down is open, so that the
+    // state can be seen. Hovering with the mouse keeps the plain look.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected)
+            && qobject_cast<const QMenuBar*>(widget) != nullptr && widget->hasFocus()) {
+            QStyleOptionMenuItem held = *item;
+            held.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &held, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    // The menu bar builds its overflow button's icon at once, from Qt's own PNG files
+    // read with format detection, which loads every image plugin. The same files,
+    // read as PNG, make the same icon.
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         const bool rightToLeft = option != nullptr ? option->direction == Qt::RightToLeft
@@ -42,8 +63,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // Notices, the error box and the menu's drop-down are windows of their own, which
     // take the application's font rather than that of the window they belong to.
     setFont(DefaultFont());
-    setStyle(new PngIconStyle);
+    setStyle(new ProgramStyle);
     setWindowIcon(PngIcon(QStringLiteral(":/icon.png")));
+    // The texts Qt supplies itself, such as the entries' right-click menu, in Slovak
+    // like the rest of the program, whatever the user's locale.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
     ReadDecimalSeparatorFromLocale();
 }
 

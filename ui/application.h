@@ -10,8 +10,9 @@ namespace crossover::ui {
 
 class MessageDisplay;
 
-// The application object: substitute fonts, the program icon, and the decimal
-// separator, read now and again whenever the system announces changed settings.
+// The application object: substitute fonts, the style, the program icon, Qt's own
+// texts in Slovak, and the decimal separator, read now and again whenever the system
+// announces changed settings.
 // The floating-point setting must be loaded before it is built.
 class Application : public QApplication {
     Q_OBJECT

@@ -77,6 +77,9 @@ void ShowInFront(QWidget& window, bool& placedBefore)
         CentreOnDesktop(window);
         placedBefore = true;
     }
+    // A minimised window would only become visible on the taskbar, or nowhere on a
+    // desktop without one.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();

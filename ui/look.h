@@ -36,8 +36,8 @@ QIcon PngIcon(const QString& resource);
 // Labels size themselves to their text.
 void PlaceLabel(QLabel& label, QPoint at);
 
-// Shows a secondary window in front; centred on the desktop only the first time,
-// afterwards where the user left it.
+// Shows a secondary window in front, restored if it was minimised; centred on the
+// desktop only the first time, afterwards where the user left it.
 void ShowInFront(QWidget& window, bool& placedBefore);
 void CentreOnDesktop(QWidget& window);
 

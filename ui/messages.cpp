@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -36,6 +38,17 @@ void Show(QDialog& dialog)
 const QScreen& ScreenOf(const QWidget* parent)
 {
     return parent != nullptr && parent->screen() != nullptr ? *parent->screen() : *QGuiApplication::primaryScreen();
+}
+
+// The title bar is the window manager's, in a font and with boxes that Qt cannot ask
+// about. The system's title font made bold, as most window managers draw titles, with
+// room for an icon and three boxes of about the title bar's height, is a generous guess.
+int CaptionWidth(const QString& caption)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 4 * (metrics.height() + 4);
 }
 
 // The notice and the error box share one shape: an optional icon, the text broken at
@@ -71,6 +84,7 @@ std::unique_ptr<QDialog> BuildMessage(const QString& text, const QPixmap& icon, 
         textRow->addWidget(iconLabel, 0, Qt::AlignTop);
     }
     textRow->addWidget(label, 0, Qt::AlignVCenter);
+    textRow->addStretch();  // in a box widened for its caption the text stays at the left
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     buttonRow->addWidget(ok);
@@ -80,6 +94,10 @@ std::unique_ptr<QDialog> BuildMessage(const QString& text, const QPixmap& icon, 
     column->setSpacing(16);
     column->addLayout(textRow);
     column->addLayout(buttonRow);
+    // Never narrower than its caption, so that the title is not cut short.
+    column->addItem(new QSpacerItem(CaptionWidth(dialog->windowTitle()) - kMessageMargins.left()
+                                        - kMessageMargins.right(),
+                                    0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     column->setSizeConstraint(QLayout::SetFixedSize);
     return dialog;
 }

@@ -47,6 +47,24 @@ private Q_SLOTS:
         QVERIFY(about.Memo1->document()->size().height() <= about.Memo1->viewport()->height());
     }
 
+    // " O programe " brings a minimised about window back, restored and active.
+    void aMinimisedWindowComesBack()
+    {
+        StartedProgram started;
+        crossover::ui::TForm3& about = started.program.Form3;
+        started.program.Form1.Oprograme1->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        about.showMinimized();
+        QVERIFY(about.isMinimized());
+        started.program.Form1.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&started.program.Form1));
+
+        started.program.Form1.Oprograme1->trigger();
+
+        QVERIFY(!about.isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+    }
+
     // A dialog frame shows no icon; the main window keeps the program icon.
     void titleBarShowsNoIcon()
     {

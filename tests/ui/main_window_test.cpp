@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTest>
 
 #include "fixture.h"
@@ -66,6 +67,19 @@ void RunSteps(TForm1& form, const QStringList& steps)
             }
         }
     }
+}
+
+// Pixels in the highlight colour where the menu bar draws the item.
+int HighlightedPixels(QMenuBar& bar, QAction* item)
+{
+    const QImage image = bar.grab().toImage();
+    const QColor highlight = bar.palette().color(QPalette::Highlight);
+    const QRect place = bar.actionGeometry(item) & image.rect();
+    int count = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            count += image.pixelColor(x, y) == highlight;
+    return count;
 }
 
 QWidget* Named(TForm1& form, const char* name) { return form.findChild<QWidget*>(QLatin1String(name)); }
@@ -279,6 +293,66 @@ private Q_SLOTS:
         QTest::keyRelease(form.Edit8, Qt::Key_Alt, Qt::NoModifier);
         QCOMPARE(QApplication::focusWidget(), form.MainMenu1);
         QCOMPARE(form.MainMenu1->activeAction(), form.Sbor1->menuAction());
+    }
+
+    // While Alt alone holds the keyboard in the menu bar, the item that has it is drawn
+    // highlighted, the arrows move it, keys that are no command do nothing, and Escape
+    // gives the keyboard back to the entry.
+    void altAloneShowsTheMenuBarHoldingTheKeyboard()
+    {
+        StartedProgram started;
+        TForm1& form = started.program.Form1;
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QMenuBar& bar = *form.MainMenu1;
+        QAction* const file = form.Sbor1->menuAction();
+        QAction* const about = form.Oprograme1;
+        form.Edit8->setFocus();
+        QTest::keyClicks(form.Edit8, QStringLiteral("5"));
+        QCOMPARE(HighlightedPixels(bar, file), 0);
+
+        QTest::keyPress(form.Edit8, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(form.Edit8, Qt::Key_Alt, Qt::NoModifier);
+        QVERIFY(HighlightedPixels(bar, file) > 0);
+        QCOMPARE(HighlightedPixels(bar, about), 0);
+
+        QTest::keyClick(&bar, Qt::Key_Right);
+        QCOMPARE(HighlightedPixels(bar, file), 0);
+        QVERIFY(HighlightedPixels(bar, about) > 0);
+        QTest::keyClick(&bar, Qt::Key_7);
+        QTest::keyClick(&bar, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form.Edit8->text(), QStringLiteral("5"));
+        QVERIFY(!started.program.Form3.isVisible());
+
+        QTest::keyClick(&bar, Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), form.Edit8);
+        QCOMPARE(HighlightedPixels(bar, file), 0);
+        QCOMPARE(HighlightedPixels(bar, about), 0);
+        QTest::keyClicks(form.Edit8, QStringLiteral("6"));
+        QCOMPARE(form.Edit8->text(), QStringLiteral("56"));
+    }
+
+    // The right-click menus of the entries, the result cells and the about text speak
+    // Slovak, as everything else the program shows.
+    void contextMenusSpeakSlovak()
+    {
+        StartedProgram started;
+        started.program.Form1.Oprograme1->trigger();
+        const auto texts = [](QMenu* menu) {
+            QStringList list;
+            for (const QAction* action : menu->actions())
+                list.append(action->text());
+            delete menu;
+            return list;
+        };
+        const QStringList editable{"&Späť\tCtrl+Z",     "Zn&ovu\tCtrl+Y",  "",          "Vys&trihnúť\tCtrl+X",
+                                   "&Kopírovať\tCtrl+C", "V&ložiť\tCtrl+V", "Odstrániť", "",
+                                   "Vybrať všetko\tCtrl+A"};
+        QCOMPARE(texts(started.program.Form1.Edit8->createStandardContextMenu()), editable);
+        QCOMPARE(texts(Field(started.program.Form2, crossover::ResultCell::PAD_R1)->createStandardContextMenu()),
+                 editable);
+        QCOMPARE(texts(started.program.Form3.Memo1->createStandardContextMenu()),
+                 (QStringList{"&Kopírovať\tCtrl+C", "", "Vybrať všetko\tCtrl+A"}));
     }
 
     // Beyond QLineEdit's own limit of 32767 characters, typed or set.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +164,44 @@ private Q_SLOTS:
         QVERIFY(LinesOf(*label) >= 2);
         QVERIFY(label->width() > screen.width() / 2);
         QVERIFY(box->frameGeometry().width() <= screen.width());
+    }
+
+    // However short the message, the box is wide enough for the program's title in
+    // the title bar: in the system's title font made bold, as window managers draw it,
+    // with room for a close box and an icon beside it.
+    void captionFits_data()
+    {
+        QTest::addColumn<bool>("errorBox");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short error") << true << QStringLiteral("Floating point overflow.");
+        QTest::newRow("empty error") << true << QString();
+        QTest::newRow("short notice") << false << QStringLiteral("Zadajte!");
+    }
+
+    void captionFits()
+    {
+        QFETCH(bool, errorBox);
+        QFETCH(QString, text);
+        const std::unique_ptr<QDialog> dialog = errorBox ? BuildErrorBox(text, nullptr) : BuildNotice(text, nullptr);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const QFontMetrics title(titleFont);
+        const int needed = title.horizontalAdvance(kTitle) + 2 * title.height() + 16;
+        QVERIFY2(dialog->width() >= needed,
+                 qPrintable(QStringLiteral("%1 pixels wide, the title needs %2").arg(dialog->width()).arg(needed)));
+        // OK stays in the middle of the wider box, and the text where a long one begins.
+        const QPushButton* ok = dialog->findChild<QPushButton*>();
+        QVERIFY(std::abs(ok->mapTo(dialog.get(), ok->rect().center()).x() - dialog->rect().center().x()) <= 1);
+        const QString longText = QString::fromUtf8(crossover::validation::kFrequencyOrder).repeated(3);
+        const std::unique_ptr<QDialog> wide = errorBox ? BuildErrorBox(longText, nullptr) : BuildNotice(longText, nullptr);
+        wide->show();
+        QVERIFY(QTest::qWaitForWindowExposed(wide.get()));
+        QVERIFY(wide->width() > dialog->width());
+        const QLabel* label = dialog->findChild<QLabel*>(QStringLiteral("text"));
+        const QLabel* wideLabel = wide->findChild<QLabel*>(QStringLiteral("text"));
+        QCOMPARE(label->mapTo(dialog.get(), QPoint()).x(), wideLabel->mapTo(wide.get(), QPoint()).x());
     }
 
     // Notices, the error box and the menu's drop-down speak in the windows' own font.

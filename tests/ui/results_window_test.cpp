@@ -174,6 +174,67 @@ private Q_SLOTS:
         QCOMPARE(results.PageControl1->currentIndex(), 0);
     }
 
+    // Like the main window's entries: the window has no mnemonics, so Alt with a letter
+    // types nothing; Ctrl+Alt is AltGr on Windows and still types.
+    void altWithALetterTypesNothing_data()
+    {
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        const int first = int(ResultCell::LP6_L1);
+        const int pad = int(ResultCell::PAD_R2);
+        QTest::newRow("D") << first << int(Qt::Key_D) << int(Qt::NoModifier) << "5d";
+        QTest::newRow("Alt+D") << first << int(Qt::Key_D) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Alt+Shift+D") << pad << int(Qt::Key_D) << int(Qt::AltModifier | Qt::ShiftModifier) << "5";
+        QTest::newRow("Alt+5") << pad << int(Qt::Key_5) << int(Qt::AltModifier) << "5";
+        QTest::newRow("Ctrl+Alt+@") << first << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "5@";
+    }
+
+    void altWithALetterTypesNothing()
+    {
+        QFETCH(int, cell);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        results.ShowResults();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        QLineEdit* field = Field(results, ResultCell(cell));
+        results.PageControl1->setCurrentIndex(static_cast<int>(crossover::Info(ResultCell(cell)).page));
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("5"));
+
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(field->text(), text);
+    }
+
+    // However it was left, showing it again brings it back: a minimised window is
+    // restored, raised and made active, at its place and on its page.
+    void aMinimisedWindowComesBack()
+    {
+        StartedProgram started;
+        TForm2& results = started.program.Form2;
+        results.ShowResults();
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        results.PageControl1->setCurrentIndex(2);
+        const QPoint place = results.pos();
+        results.showMinimized();
+        QVERIFY(results.isMinimized());
+        started.program.Form1.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&started.program.Form1));
+
+        results.ShowResults();
+
+        QVERIFY(!results.isMinimized());
+        QVERIFY(results.isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(&results));
+        QCOMPARE(results.pos(), place);
+        QCOMPARE(results.PageControl1->currentIndex(), 2);
+    }
+
     void typedTextStaysUntilTheCellIsWritten()
     {
         StartedProgram started;

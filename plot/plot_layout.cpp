@@ -1,0 +1,661 @@
+#include "plot_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "floating_point_scope.h"
+#include "sheet.h"
+#include "svg_painter.h"
+
+namespace crossover::plot {
+
+namespace {
+
+using analysis::Driver;
+using analysis::PageResponse;
+using analysis::Response;
+using analysis::SectionResponse;
+
+constexpr double kWidth = 980;
+constexpr double kRowTop = 104;
+constexpr double kLegendLine = 18;  // a second legend line for the modelled drivers
+constexpr double kNoteLine = 12;
+constexpr double kRowHeight = 272;
+constexpr double kPhaseHeight = 150;  // added to a row by its phase panel
+constexpr double kLevelBottom = -40;  // dB at the bottom edge
+constexpr double kLevelTop = 6;       // at the top edge, unless a level rises above it
+constexpr double kLevelCeiling = 60;  // the most the top edge rises to fit the levels
+
+const char* const kSumColour = "#111111";
+const char* const kLoadColour = "#7b3294";
+const char* const kWarningColour = "#c00000";
+const char* const kLabelColour = "#333";
+// A typographic minus: a hyphen is too short to read as a sign in print.
+const char* const kMinus = "\u2212";
+
+std::string Colour(Driver driver)
+{
+    switch (driver) {
+    case Driver::Woofer: return "#1f5fa8";
+    case Driver::Midrange: return "#2e8b3a";
+    case Driver::Tweeter: return "#c8312b";
+    }
+    return "#000";
+}
+
+Pen Dashed(Pen pen)
+{
+    pen.dash = {7, 4};
+    pen.opacity = 0.9;
+    return pen;
+}
+
+// A driver's own impedance dotted, with its networks across it solid.
+const std::vector<double> kOwnDash{1.5, 2.5};
+
+TextStyle Style(double size, std::string colour = "", Anchor anchor = Anchor::Start)
+{
+    TextStyle style;
+    style.size = size;
+    style.colour = std::move(colour);
+    style.anchor = anchor;
+    return style;
+}
+
+TextStyle Bold(double size, Anchor anchor = Anchor::Start)
+{
+    TextStyle style = Style(size, "", anchor);
+    style.bold = true;
+    return style;
+}
+
+TextStyle Haloed(TextStyle style)
+{
+    style.halo = true;
+    return style;
+}
+
+// The values of a curve. A value that is not finite is never drawn as a point;
+// the curve breaks there, except a level of -inf that is marked as an exact
+// null, which lies below any floor.
+struct Series {
+    std::vector<long double> values;
+    bool nullIsFloor = false;
+    bool wraps = false;  // a phase: a jump of more than half a turn is a wrap, not a line
+};
+
+// Where a trace's complex value is not finite, nothing about it can be drawn.
+std::vector<long double> Checked(const analysis::Trace& trace, std::vector<long double> values, bool zeroUndefined)
+{
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const analysis::Complex z = trace.values[i];
+        if (!std::isfinite(z.real()) || !std::isfinite(z.imag()) || (zeroUndefined && z == analysis::Complex{}))
+            values[i] = std::numeric_limits<long double>::quiet_NaN();
+    }
+    return values;
+}
+
+// Levels of finite values are -inf only where the value is an exact zero.
+Series LevelSeries(const analysis::Trace& trace) { return {Checked(trace, trace.LevelsDb(), false), true, false}; }
+Series MagnitudeSeries(const analysis::Trace& trace) { return {Checked(trace, trace.Magnitudes(), false), false, false}; }
+// An exact null has no phase.
+Series PhaseSeries(const analysis::Trace& trace) { return {Checked(trace, trace.PhasesDeg(), true), false, true}; }
+
+// What the panel's pixels can show of a series: runs between the values that
+// cannot be drawn, and in each pixel column only the first, the lowest, the
+// highest and the last point, which keeps every extreme and every crossing to
+// the pixel while a million-point grid stays a few thousand vertices.
+Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const Series& series)
+{
+    // Far outside the panel a curve is clipped anyway; the margin keeps its slope at the edges.
+    const double span = panel.topValue - panel.bottomValue;
+    const double margin = panel.kind == PanelKind::Load ? 0.2 * panel.topValue : 20;
+    const long double low = panel.bottomValue - (panel.kind == PanelKind::Phase ? span : margin);
+    const long double high = panel.topValue + (panel.kind == PanelKind::Phase ? span : margin);
+    const long double from = panel.axis.From(), to = panel.axis.To();
+
+    Runs runs;
+    std::vector<Point> run, column;
+    long column_index = 0;
+    long double previous = 0;
+    const auto flushColumn = [&] {
+        if (column.size() <= 4) {
+            run.insert(run.end(), column.begin(), column.end());
+        } else {
+            const auto byY = [](const Point& a, const Point& b) { return a.y < b.y; };
+            std::size_t keep[] = {0, static_cast<std::size_t>(std::min_element(column.begin(), column.end(), byY) - column.begin()),
+                                  static_cast<std::size_t>(std::max_element(column.begin(), column.end(), byY) - column.begin()),
+                                  column.size() - 1};
+            std::sort(std::begin(keep), std::end(keep));
+            for (std::size_t k = 0; k < 4; ++k)
+                if (k == 0 || keep[k] != keep[k - 1])
+                    run.push_back(column[keep[k]]);
+        }
+        column.clear();
+    };
+    const auto endRun = [&] {
+        flushColumn();
+        if (!run.empty())
+            runs.push_back(std::move(run));
+        run.clear();
+    };
+    const std::size_t n = std::min(f.size(), series.values.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool beforeNext = f[i] < from && (i + 1 == n || f[i + 1] < from);
+        const bool afterPrevious = f[i] > to && (i == 0 || f[i - 1] > to);
+        long double value = series.values[i];
+        if (series.nullIsFloor && value == -std::numeric_limits<long double>::infinity())
+            value = low;
+        if (beforeNext || afterPrevious || !std::isfinite(value)) {
+            endRun();
+            continue;
+        }
+        if (series.wraps && (!run.empty() || !column.empty()) && std::fabs(value - previous) > 180)
+            endRun();
+        previous = value;
+        const Point point{panel.X(f[i]), panel.Y(std::clamp(value, low, high))};
+        const long index = std::lround(std::floor(point.x));
+        if (!column.empty() && index != column_index)
+            flushColumn();
+        column_index = index;
+        column.push_back(point);
+    }
+    endRun();
+    return runs;
+}
+
+// A round top for the load axis: 1, 2 or 5 times a power of ten per grid step, four to eight steps.
+double NiceStep(double largest)
+{
+    const double raw = largest / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+std::string LowerCaseFirst(std::string text)
+{
+    // The captions start with an ASCII capital.
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string PolarityNote(const PlotInput& input, const PageResponse& page)
+{
+    std::string inverted;
+    for (const SectionResponse& section : page.sections)
+        if (section.inverted)
+            inverted += (inverted.empty() ? "" : ", ")
+                        + LowerCaseFirst(input.driverCaptions[static_cast<std::size_t>(section.driver)]);
+    return inverted.empty() ? "všetky reproduktory vo fáze" : "obrátená polarita: " + inverted;
+}
+
+// Which drivers are models and which networks are across them, one line each.
+std::vector<std::string> ModelNotes(const PlotInput& input)
+{
+    const char separator = input.decimalSeparator;
+    std::vector<std::string> notes;
+    for (const PlotDriver& driver : input.drivers) {
+        const analysis::DriverModel& model = driver.model;
+        std::string note = input.driverCaptions[static_cast<std::size_t>(driver.driver)] + ": model Re = "
+                           + Short(model.re, separator, 4) + " Ω, Le = " + Short(model.le, separator, 4) + " mH";
+        if (model.resonance)
+            note += ", fs = " + HertzText(model.resonance->hertz, separator) + ", Qms = "
+                    + Short(model.resonance->qms, separator, 4) + ", Qes = " + Short(model.resonance->qes, separator, 4);
+        note += "; ";
+        if (driver.networks.empty())
+            note += "bez kompenzácie";
+        for (std::size_t n = 0; n < driver.networks.size(); ++n) {
+            const PlotNetwork& network = driver.networks[n];
+            // Mid-sentence; "Zobelov" is a name and keeps its capital.
+            const std::string caption =
+                network.network == analysis::Network::Notch ? LowerCaseFirst(network.caption) : network.caption;
+            note += std::string(n == 0 ? "" : ", ") + caption + " (";
+            for (std::size_t p = 0; p < network.parts.size(); ++p) {
+                const auto& part = network.parts[p];
+                const std::string unit(analysis::UnitSymbol(part.unit));
+                note += std::string(p == 0 ? "" : ", ") + std::string(part.label) + " = "
+                        + Short(part.value, separator, 4) + " " + unit;
+            }
+            note += ")";
+        }
+        notes.push_back(note + ".");
+    }
+    return notes;
+}
+
+std::string Subtitle(const PlotInput& input)
+{
+    const char separator = input.decimalSeparator;
+    const bool threeWay = input.crossovers.size() == 2;
+    std::string out = threeWay ? "Trojpásmová" : "Dvojpásmová";
+    const char* const symbols[] = {"Zw", "Zm", "Zt"};
+    for (std::size_t d = 0; d < 3; ++d)
+        if (input.impedance[d] != 0)
+            out += " · " + std::string(symbols[d]) + " = " + Short(input.impedance[d], separator, 6) + " Ω";
+    const char* const names[] = {"fL", "fH"};
+    for (std::size_t i = 0; i < input.crossovers.size(); ++i)
+        out += " · " + std::string(threeWay ? names[i] : "f") + " = " + HertzText(input.crossovers[i], separator);
+    bool padded = false;
+    for (const SectionResponse& section : input.exact->pages.front().sections)
+        padded = padded || section.padded;
+    if (padded)
+        out += " · s útlmovým článkom" + (input.attenuationDb ? " " + Short(*input.attenuationDb, separator, 6) + " dB" : "");
+    return out;
+}
+
+bool Compensated(const PlotInput& input, Driver driver)
+{
+    for (const PlotDriver& modelled : input.drivers)
+        if (modelled.driver == driver)
+            return !modelled.networks.empty();
+    return false;
+}
+
+}  // namespace
+
+double Panel::X(long double f) const
+{
+    const FloatingPointScope scope;
+    return axis.X(box, f);
+}
+
+long double Panel::FrequencyAt(double x) const
+{
+    const FloatingPointScope scope;
+    return axis.FrequencyAt(box, x);
+}
+
+double Panel::Y(long double value) const
+{
+    const FloatingPointScope scope;
+    if (kind == PanelKind::Load)
+        return box.bottom - static_cast<double>(value) / topValue * (box.bottom - box.top);
+    return box.top + (topValue - static_cast<double>(value)) / (topValue - bottomValue) * (box.bottom - box.top);
+}
+
+double Panel::ValueAt(double y) const
+{
+    const FloatingPointScope scope;
+    return topValue - (y - box.top) / (box.bottom - box.top) * (topValue - bottomValue);
+}
+
+PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(input), view_(view)
+{
+    const FloatingPointScope scope;
+    const Response& exact = *input.exact;
+    const std::vector<long double>& f = exact.frequencies;
+    const long double from = view.range ? view.range->first : f.front();
+    const long double to = view.range ? view.range->second : f.back();
+    const FrequencyAxis axis(from, to);
+
+    notes_ = ModelNotes(input);
+    const std::size_t rows = exact.pages.size();
+    rowTop_ = kRowTop + (notes_.empty() ? 0 : kLegendLine);
+    rowHeight_ = kRowHeight + (view.phase ? kPhaseHeight : 0);
+    width_ = kWidth;
+    height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes_.size());
+
+    std::vector<const Response*> responses{&exact};
+    if (input.asBuilt)
+        responses.push_back(input.asBuilt);
+
+    // One load scale for every row, so the pages compare at a glance; an open
+    // circuit far from the band must not flatten the rest.
+    long double nominal = 0, largest = 0;
+    for (const long double z : input.impedance)
+        nominal = std::max(nominal, z);
+    for (const Response* response : responses)
+        for (const PageResponse& page : response->pages)
+            for (const long double z : MagnitudeSeries(page.load).values)
+                if (std::isfinite(z))
+                    largest = std::max(largest, z);
+    double shown = static_cast<double>(std::min(largest, 3 * nominal));
+    if (!(shown > 0))
+        shown = nominal > 0 ? static_cast<double>(nominal) : 1;
+    loadStep_ = NiceStep(shown);
+    const double loadTop = loadStep_ * std::ceil(shown / loadStep_ * 1.0001);
+
+    // One level scale too, risen to the highest level shown, up to a ceiling
+    // above which the parts cut off are marked.
+    long double highest = kLevelTop;
+    for (const Response* response : responses)
+        for (const PageResponse& page : response->pages) {
+            std::vector<const analysis::Trace*> traces{&page.sum};
+            for (const SectionResponse& section : page.sections)
+                traces.push_back(&section.gain);
+            for (const analysis::Trace* trace : traces) {
+                const std::vector<long double> levels = LevelSeries(*trace).values;
+                for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
+                    if (std::isfinite(levels[i]) && f[i] >= from && f[i] <= to)
+                        highest = std::max(highest, levels[i]);
+            }
+        }
+    double levelTop = kLevelTop;
+    if (highest > kLevelTop)
+        levelTop = std::min(kLevelCeiling, 5 * std::ceil(static_cast<double>(highest + 1) / 5));
+    levelClipped_ = highest > levelTop;
+
+    for (std::size_t row = 0; row < rows; ++row) {
+        const double top = rowTop_ + rowHeight_ * static_cast<double>(row);
+        panels_.push_back({row, PanelKind::Level, {72, top + 30, 650, top + 214}, axis, kLevelBottom, levelTop});
+        if (view.phase)
+            panels_.push_back({row, PanelKind::Phase, {72, top + 244, 650, top + 364}, axis, -180, 180});
+        panels_.push_back({row, PanelKind::Load, {730, top + 30, 950, top + 214}, axis, 0, loadTop});
+    }
+}
+
+const Panel* PlotLayout::PanelAt(Point point) const
+{
+    for (const Panel& panel : panels_)
+        if (point.x >= panel.box.left && point.x <= panel.box.right && point.y >= panel.box.top
+            && point.y <= panel.box.bottom)
+            return &panel;
+    return nullptr;
+}
+
+void PlotLayout::Draw(Painter& painter) const
+{
+    const FloatingPointScope scope;
+    painter.Begin(width_, height_);
+    painter.Text({width_ / 2, 30}, "Frekvenčná charakteristika výhybky", Bold(19, Anchor::Middle));
+    painter.Text({width_ / 2, 52}, Subtitle(input_), Style(12, kLabelColour, Anchor::Middle));
+    DrawLegend(painter);
+
+    for (std::size_t row = 0; row < input_.exact->pages.size(); ++row)
+        DrawRow(painter, row);
+
+    double noteY = height_ - 6 - kNoteLine * static_cast<double>(notes_.size());
+    for (const std::string& note : notes_) {
+        painter.Text({width_ - 12, noteY}, note, Style(9, "#777", Anchor::End));
+        noteY += kNoteLine;
+    }
+    painter.Text({width_ - 12, height_ - 6},
+                 notes_.empty() ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
+                                : "Reproduktory bez modelu ako odpory s menovitou impedanciou; modely pre malý signál s "
+                                  "jednou rezonanciou, bez skrine a ozvučnej dosky; zosilňovač ako ideálny zdroj napätia.",
+                 Style(9, "#777", Anchor::End));
+}
+
+void PlotLayout::DrawLegend(Painter& painter) const
+{
+    double x = 72;
+    const double y = 80;
+    const auto item = [&](double y, const Pen& pen, std::string_view label) {
+        painter.Line({x, y - 4}, {x + 26, y - 4}, pen);
+        painter.Text({x + 32, y}, label, Style(12));
+        x += 44 + 7.0 * static_cast<double>(label.size());
+    };
+    bool present[3] = {};
+    for (const PageResponse& page : input_.exact->pages)
+        for (const SectionResponse& section : page.sections)
+            present[static_cast<std::size_t>(section.driver)] = true;
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+        if (present[static_cast<std::size_t>(driver)])
+            item(y, {Colour(driver), 1.7}, input_.driverCaptions[static_cast<std::size_t>(driver)]);
+    item(y, {kSumColour, 2.2}, "Súčet");
+    item(y, {kLoadColour, 1.9}, "Záťaž");
+    if (input_.asBuilt) {
+        x += 16;
+        item(y, {"#555", 1.7}, "presné hodnoty");
+        item(y, {"#555", 1.7, {7, 4}}, "súčiastky " + input_.seriesName);
+    }
+    if (!notes_.empty()) {
+        x = 72;
+        painter.Text({x, y + kLegendLine}, "Impedancia reproduktora:", Style(12));
+        x += 160;
+        item(y + kLegendLine, {"#555", 1.4, kOwnDash}, "bez kompenzácie");
+        bool compensated = false;
+        for (const PlotDriver& driver : input_.drivers)
+            compensated = compensated || !driver.networks.empty();
+        if (compensated)
+            item(y + kLegendLine, {"#555", 1.4}, "s kompenzáciou");
+    }
+}
+
+void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
+{
+    std::vector<const Panel*> panels;
+    for (const Panel& panel : panels_)
+        if (panel.row == row)
+            panels.push_back(&panel);
+    const Panel& level = *panels.front();
+    const Panel& load = *panels.back();
+    const double top = level.box.top - 30;
+    const PageResponse& page = input_.exact->pages[row];
+    painter.Text({level.box.left, top + 14}, PageCaption(page.page), Bold(14));
+    painter.Text({level.box.left + 92, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
+
+    for (const Panel* panel : panels) {
+        for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator)) {
+            const double x = panel->X(tick.frequency);
+            painter.Line({x, panel->box.top}, {x, panel->box.bottom},
+                         tick.major ? Pen{"#b4b4b4", 0.9} : Pen{"#e2e2e2", 0.8});
+            if (tick.labelled)
+                painter.Text({x, panel->box.bottom + 14}, tick.label, Style(10, kLabelColour, Anchor::Middle));
+        }
+        painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
+                     Style(11, kLabelColour, Anchor::Middle));
+    }
+    for (const Panel* panel : panels)
+        switch (panel->kind) {
+        case PanelKind::Level: DrawLevelPanel(painter, *panel); break;
+        case PanelKind::Phase: DrawPhasePanel(painter, *panel); break;
+        case PanelKind::Load: DrawLoadPanel(painter, *panel); break;
+        }
+    DrawCrossovers(painter, panels, false);
+    DrawCurves(painter, row, panels);
+    // Over the curves, which would otherwise run through them.
+    DrawCrossovers(painter, panels, true);
+    DrawMinimumLoad(painter, load);
+    if (levelClipped_)
+        painter.Text({level.box.left + 6, level.box.bottom - 6},
+                     "orezané nad +" + Short(level.topValue, input_.decimalSeparator) + " dB",
+                     Haloed(Style(10, kWarningColour)));
+    for (const Panel* panel : panels)
+        painter.Frame(panel->box, {"#555", 1});
+}
+
+namespace {
+
+// The value scale at the left edge of a panel, with its name turned up along it.
+void DrawValueAxis(Painter& painter, const Panel& panel, const std::vector<double>& values, char separator,
+                   std::string_view name, double nameOffset)
+{
+    for (const double value : values) {
+        const double y = panel.Y(value);
+        painter.Line({panel.box.left, y}, {panel.box.right, y},
+                     value == 0 && panel.kind != PanelKind::Load ? Pen{"#999", 1} : Pen{"#d6d6d6", 0.8});
+        const std::string label = value < 0 ? kMinus + Short(-value, separator) : Short(value, separator);
+        painter.Text({panel.box.left - 6, y + 3.5}, label, Style(10, kLabelColour, Anchor::End));
+    }
+    const double middle = (panel.box.top + panel.box.bottom) / 2;
+    TextStyle style = Style(11, kLabelColour, Anchor::Middle);
+    style.rotation = -90;
+    painter.Text({panel.box.left - nameOffset, middle}, name, style);
+}
+
+}  // namespace
+
+void PlotLayout::DrawLevelPanel(Painter& painter, const Panel& panel) const
+{
+    // Grid every 10 dB down from the top; the top edge keeps a label of its own.
+    std::vector<double> levels;
+    for (double db = 10 * std::floor(panel.topValue / 10); db >= panel.bottomValue; db -= 10)
+        if (panel.topValue - db > 3)
+            levels.push_back(db);
+    DrawValueAxis(painter, panel, levels, input_.decimalSeparator, "Úroveň [dB]", 40);
+    painter.Text({panel.box.left - 6, panel.box.top + 3.5}, "+" + Short(panel.topValue, input_.decimalSeparator),
+                 Style(10, kLabelColour, Anchor::End));
+}
+
+void PlotLayout::DrawPhasePanel(Painter& painter, const Panel& panel) const
+{
+    DrawValueAxis(painter, panel, {180, 90, 0, -90, -180}, input_.decimalSeparator, "Fáza [°]", 40);
+}
+
+void PlotLayout::DrawLoadPanel(Painter& painter, const Panel& panel) const
+{
+    std::vector<double> ohms;
+    for (double z = 0; z <= panel.topValue + 1e-9; z += loadStep_)
+        ohms.push_back(z);
+    DrawValueAxis(painter, panel, ohms, input_.decimalSeparator, "Impedancia [Ω]", 34);
+}
+
+void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
+{
+    const VisibleTraces& visible = view_.visible;
+    const std::vector<long double>& f = input_.exact->frequencies;
+    const Panel& level = *panels.front();
+    const Panel& load = *panels.back();
+    const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
+    const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
+        painter.Curve(CurveRuns(panel, f, series), pen);
+    };
+
+    // Under the load, which matters more to the amplifier. A driver without
+    // networks has one impedance, drawn once.
+    const auto drawDrivers = [&](const Response& response, bool own, bool built) {
+        bool any = false;
+        for (const analysis::DriverImpedanceResponse& driver : response.drivers)
+            any = any || own || Compensated(input_, driver.driver);
+        if (!any)
+            return;
+        painter.PushClip(load.box);
+        for (const analysis::DriverImpedanceResponse& driver : response.drivers) {
+            if (!own && !Compensated(input_, driver.driver))
+                continue;
+            const Pen pen{Colour(driver.driver), 1.4, own ? kOwnDash : std::vector<double>{}};
+            draw(load, MagnitudeSeries(own ? driver.own : driver.compensated), built ? Dashed(pen) : pen);
+        }
+        painter.PopClip();
+    };
+    const bool showBuilt = input_.asBuilt != nullptr && visible.asBuilt;
+    if (visible.driverOwn)
+        drawDrivers(*input_.exact, true, false);
+    if (visible.driverCompensated && visible.exact)
+        drawDrivers(*input_.exact, false, false);
+    if (visible.driverCompensated && showBuilt)
+        drawDrivers(*input_.asBuilt, false, true);
+
+    const auto drawPage = [&](const PageResponse& page, bool built) {
+        const auto pen = [&](Pen pen) { return built ? Dashed(pen) : pen; };
+        painter.PushClip(level.box);
+        for (const SectionResponse& section : page.sections)
+            if (visible.sections[static_cast<std::size_t>(section.driver)])
+                draw(level, LevelSeries(section.gain), pen({Colour(section.driver), 1.7}));
+        if (visible.sum)
+            draw(level, LevelSeries(page.sum), pen({kSumColour, 2.2}));
+        painter.PopClip();
+        if (phase) {
+            painter.PushClip(phase->box);
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    draw(*phase, PhaseSeries(section.gain), pen({Colour(section.driver), 1.4}));
+            if (visible.sum)
+                draw(*phase, PhaseSeries(page.sum), pen({kSumColour, 1.8}));
+            painter.PopClip();
+        }
+        if (visible.load) {
+            painter.PushClip(load.box);
+            draw(load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
+            painter.PopClip();
+        }
+    };
+    if (visible.exact)
+        drawPage(input_.exact->pages[row], false);
+    if (showBuilt)
+        drawPage(input_.asBuilt->pages[row], true);
+}
+
+void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const
+{
+    const Panel& level = *panels.front();
+    const char* const names3[] = {"fL", "fH"};
+    // Labels that would overprint one another go a line lower.
+    std::vector<std::vector<std::pair<double, double>>> lines;
+    for (std::size_t i = 0; i < input_.crossovers.size(); ++i) {
+        const long double fc = input_.crossovers[i];
+        if (!(fc >= level.axis.From() && fc <= level.axis.To()))
+            continue;
+        if (!labels) {
+            for (const Panel* panel : panels) {
+                const double x = panel->X(fc);
+                painter.Line({x, panel->box.top}, {x, panel->box.bottom}, {"#666", 1, {4, 3}});
+            }
+            continue;
+        }
+        const std::string name = input_.crossovers.size() == 1 ? "f" : names3[std::min<std::size_t>(i, 1)];
+        const std::string text = name + " = " + HertzText(fc, input_.decimalSeparator);
+        const double width = TextWidth(text, 10);
+        double x = level.X(fc) + 4;
+        if (x + width > level.box.right - 2)
+            x = level.X(fc) - 4 - width;
+        std::size_t line = 0;
+        const auto overlaps = [&](const std::pair<double, double>& placed) {
+            return x < placed.second + 6 && placed.first < x + width + 6;
+        };
+        while (line < lines.size() && std::any_of(lines[line].begin(), lines[line].end(), overlaps))
+            ++line;
+        if (line == lines.size())
+            lines.emplace_back();
+        lines[line].push_back({x, x + width});
+        painter.Text({x, level.box.top + 12 + 12 * static_cast<double>(line)}, text, Haloed(Style(10, "#444")));
+    }
+}
+
+void PlotLayout::DrawMinimumLoad(Painter& painter, const Panel& panel) const
+{
+    const char separator = input_.decimalSeparator;
+    const auto& limit = input_.loadLimitOhms;
+    const auto below = [&](const PageResponse& page) { return limit && page.minimumLoadOhms < *limit; };
+
+    std::vector<std::pair<const PageResponse*, bool>> minima;  // the page, and whether it is as built
+    if (view_.visible.exact)
+        minima.push_back({&input_.exact->pages[panel.row], false});
+    if (input_.asBuilt && view_.visible.asBuilt)
+        minima.push_back({&input_.asBuilt->pages[panel.row], true});
+
+    if (std::any_of(minima.begin(), minima.end(), [&](const auto& m) { return below(*m.first); })) {
+        const std::string ohms = Short(*limit, separator) + " Ω";
+        const double y = panel.Y(*limit);
+        painter.Line({panel.box.left, y}, {panel.box.right, y}, {kWarningColour, 1, {2, 2}});
+        painter.Text({panel.box.left + 4, y - 3}, "hranica " + ohms, Haloed(Style(9, kWarningColour)));
+        TextStyle warning = Bold(11, Anchor::End);
+        warning.colour = kWarningColour;
+        painter.Text({panel.box.right, panel.box.top - 16}, "Pozor: pod " + ohms + "!", warning);
+    }
+
+    // The lowest load, which decides what the amplifier must drive.
+    double y = panel.box.bottom - 6;
+    for (const auto& [page, built] : minima) {
+        const long double ohms = page->minimumLoadOhms, hz = page->minimumLoadHz;
+        const std::string prefix = built ? input_.seriesName + ": " : "";
+        std::string text = prefix + "najmenšia záťaž sa nedá určiť";
+        if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0) {
+            if (hz >= panel.axis.From() && hz <= panel.axis.To()) {
+                painter.PushClip(panel.box);
+                painter.Dot({panel.X(hz), panel.Y(ohms)}, 3.2, kLoadColour, !built);
+                painter.PopClip();
+            }
+            text = prefix + "min. " + LowerBoundText(ohms, separator) + " Ω pri " + HertzText(hz, separator);
+        }
+        painter.Text({panel.box.right - 4, y}, text,
+                     Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
+        y -= 12;
+    }
+}
+
+std::string PlotSvg(const PlotInput& input, const PlotView& view)
+{
+    SvgPainter painter;
+    PlotLayout(input, view).Draw(painter);
+    return painter.Finish();
+}
+
+}  // namespace crossover::plot

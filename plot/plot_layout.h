@@ -1,0 +1,117 @@
+#pragma once
+
+// The response plot: one row per slope page, the levels on the left (and the
+// phases under them on demand) and the amplifier's load on the right, labelled
+// in the program's language. One layout for every surface: it draws through a
+// Painter and tells a caller where each panel lies.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver_model.h"
+#include "painter.h"
+#include "plot_elements.h"
+#include "response.h"
+
+namespace crossover::plot {
+
+struct PlotNetwork {
+    analysis::Network network;
+    std::string caption;  // "Zobelov člen"
+    std::vector<analysis::CompensationPart> parts;
+};
+
+// A driver given by a model, with the networks across it (none: uncompensated).
+struct PlotDriver {
+    analysis::Driver driver;
+    analysis::DriverModel model;
+    std::vector<PlotNetwork> networks;
+};
+
+// What the plot shows. The responses are the caller's and must outlive the layout.
+struct PlotInput {
+    const analysis::Response* exact = nullptr;  // required, with at least one page
+    const analysis::Response* asBuilt = nullptr;
+    std::string seriesName;                     // of the standard values behind asBuilt
+    std::array<std::string, 3> driverCaptions;  // by Driver: "Hlbokotónový" …
+    std::array<long double, 3> impedance{};     // nominal, by Driver; 0 when absent
+    std::vector<long double> crossovers;        // Hz
+    std::optional<long double> attenuationDb;   // the tweeter pad's reduction
+    // A load below this is marked as a danger to the amplifier.
+    std::optional<long double> loadLimitOhms;
+    std::vector<PlotDriver> drivers;            // the modelled ones
+    char decimalSeparator = '.';
+};
+
+struct VisibleTraces {
+    std::array<bool, 3> sections{true, true, true};  // each driver's section, by Driver
+    bool sum = true;
+    bool load = true;
+    bool driverOwn = true;          // a modelled driver alone
+    bool driverCompensated = true;  // with its networks across it
+    bool exact = true;
+    bool asBuilt = true;
+};
+
+struct PlotView {
+    std::optional<std::pair<long double, long double>> range;  // Hz; the whole grid without it
+    VisibleTraces visible;
+    bool phase = false;  // a phase panel under each level panel
+};
+
+enum class PanelKind { Level, Phase, Load };
+
+// Where one panel lies and how its pixels map to frequency and value (dB,
+// degrees or ohms, linear from bottom to top).
+struct Panel {
+    std::size_t row;  // the index of the page in the responses
+    PanelKind kind;
+    Box box;
+    FrequencyAxis axis;
+    double bottomValue, topValue;
+
+    double X(long double f) const;
+    long double FrequencyAt(double x) const;
+    double Y(long double value) const;
+    double ValueAt(double y) const;
+};
+
+class PlotLayout {
+public:
+    explicit PlotLayout(const PlotInput& input, const PlotView& view = {});
+
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    const std::vector<Panel>& Panels() const { return panels_; }
+    // The panel under a point, or none.
+    const Panel* PanelAt(Point point) const;
+
+    void Draw(Painter& painter) const;
+
+private:
+    const PlotInput& input_;
+    PlotView view_;
+    std::vector<std::string> notes_;
+    double width_ = 0, height_ = 0, rowTop_ = 0, rowHeight_ = 0;
+    double loadStep_ = 0;
+    bool levelClipped_ = false;  // a level lies above the highest the panels show
+    std::vector<Panel> panels_;
+
+    void DrawLegend(Painter& painter) const;
+    void DrawRow(Painter& painter, std::size_t row) const;
+    void DrawLevelPanel(Painter& painter, const Panel& panel) const;
+    void DrawPhasePanel(Painter& painter, const Panel& panel) const;
+    void DrawLoadPanel(Painter& painter, const Panel& panel) const;
+    void DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
+    // The lines across every panel of the row, or their labels in the level panel.
+    void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
+    void DrawMinimumLoad(Painter& painter, const Panel& panel) const;
+};
+
+// The plot as an SVG document.
+std::string PlotSvg(const PlotInput& input, const PlotView& view = {});
+
+}  // namespace crossover::plot

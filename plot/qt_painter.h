@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPainter>
+
+#include "painter.h"
+
+namespace crossover::plot {
+
+// Draws on a QPainter in the layout's pixels; the caller's transform scales
+// them to its surface. The text is Liberation Sans where it is installed, as in the SVG.
+class QtPainter : public Painter {
+public:
+    explicit QtPainter(QPainter& painter) : painter_(painter) {}
+
+    void Begin(double width, double height) override;
+    void Line(Point from, Point to, const Pen& pen) override;
+    void Curve(const Runs& runs, const Pen& pen) override;
+    void Frame(const Box& box, const Pen& pen) override;
+    void Dot(Point centre, double radius, const std::string& colour, bool filled) override;
+    void Text(Point at, std::string_view text, const TextStyle& style) override;
+    void PushClip(const Box& box) override;
+    void PopClip() override;
+
+private:
+    QPainter& painter_;
+    void Stroke(const Pen& pen);
+};
+
+}  // namespace crossover::plot

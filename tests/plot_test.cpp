@@ -1,0 +1,288 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "design_fixture.h"
+#include "plot_fixture.h"
+#include "plot_layout.h"
+#include "svg_painter.h"
+
+using namespace plot_fixture;
+using crossover::plot::Box;
+using crossover::plot::FrequencyAxis;
+using crossover::plot::PanelKind;
+using crossover::plot::PlotInput;
+using crossover::plot::PlotLayout;
+using crossover::plot::PlotView;
+
+namespace {
+
+const long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+const long double kInf = std::numeric_limits<long double>::infinity();
+
+const crossover::plot::Panel& PanelOf(const PlotLayout& layout, PanelKind kind)
+{
+    for (const auto& panel : layout.Panels())
+        if (panel.kind == kind)
+            return panel;
+    throw std::logic_error("no such panel");
+}
+
+RecordingPainter Drawn(const PlotInput& input, const PlotView& view = {})
+{
+    RecordingPainter painter;
+    PlotLayout(input, view).Draw(painter);
+    return painter;
+}
+
+std::vector<Complex> Constant(std::size_t n, Complex value) { return std::vector<Complex>(n, value); }
+
+}  // namespace
+
+TEST(PlotCurves, AMillionPointsKeepEveryExtremeInAFewThousandVertices)
+{
+    const std::size_t n = 1000000;
+    std::vector<Complex> gain = Constant(n, 0.5L);
+    gain[543210] = 1.4L;  // one point at +2.92 dB, the spike a pixel must still show
+    gain[543211] = 0.01L;  // and its neighbour at -40 dB
+    const auto response = OnePage(Grid(n), gain, Constant(n, 8));
+    const PlotInput input = InputOf(response);
+    const PlotLayout layout(input);
+    const auto& level = PanelOf(layout, PanelKind::Level);
+
+    const RecordingPainter painter = Drawn(input);
+    const auto woofer = painter.Curves(kWooferColour);
+    ASSERT_EQ(woofer.size(), 1u);
+    EXPECT_LE(woofer[0].Points(), 4 * 580u);
+    double top = 1e9, bottom = -1e9;
+    for (const auto& run : woofer[0].runs)
+        for (const Point& p : run)
+            top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    EXPECT_DOUBLE_EQ(top, level.Y(20 * std::log10(1.4L)));
+    EXPECT_DOUBLE_EQ(bottom, level.Y(-40));
+
+    const std::string svg = crossover::plot::PlotSvg(input);
+    EXPECT_LT(svg.size(), 3'000'000u);
+}
+
+TEST(PlotCurves, AValueThatIsNotFiniteBreaksTheCurveAndAnExactNullLiesBelowTheFloor)
+{
+    const std::size_t n = 200;
+    std::vector<Complex> gain = Constant(n, 1);
+    gain[50] = Complex(kNaN, 0);
+    gain[120] = Complex(kInf, 1);
+    std::vector<Complex> load = Constant(n, 8);
+    load[10] = Complex(1, kNaN);
+    auto response = OnePage(Grid(n), gain, load);
+    std::vector<Complex> sum = Constant(n, 1);
+    sum[80] = 0;  // an exact null: a level of -inf, drawn at the floor
+    response.pages[0].sum = MakeTrace(sum);
+    const PlotInput input = InputOf(response);
+    const auto& level = PanelOf(PlotLayout(input), PanelKind::Level);
+
+    const RecordingPainter painter = Drawn(input);
+    const auto woofer = painter.Curves(kWooferColour);
+    ASSERT_EQ(woofer.size(), 1u);
+    ASSERT_EQ(woofer[0].runs.size(), 3u);
+    EXPECT_EQ(woofer[0].Points(), n - 2);
+    for (const auto& run : woofer[0].runs)
+        for (const Point& p : run)
+            EXPECT_DOUBLE_EQ(p.y, level.Y(0));
+
+    const auto sums = painter.Curves(kSumColour);
+    ASSERT_EQ(sums.size(), 1u);
+    ASSERT_EQ(sums[0].runs.size(), 1u);
+    EXPECT_GT(sums[0].runs[0][80].y, level.box.bottom);
+    EXPECT_EQ(painter.Curves(kLoadColour).at(0).runs.size(), 2u);
+}
+
+TEST(PlotLevels, ThePanelRisesToTheHighestLevelAndMarksWhatLiesAboveItsCeiling)
+{
+    const std::size_t n = 100;
+    struct Case {
+        long double peakDb;
+        double top;
+        bool marked;
+    } const cases[] = {{3, 6, false}, {12.5, 15, false}, {59, 60, false}, {75, 60, true}};
+    for (const Case& c : cases) {
+        std::vector<Complex> gain = Constant(n, 0.5L);
+        gain[40] = std::pow(10.0L, c.peakDb / 20);
+        const auto response = OnePage(Grid(n), gain, Constant(n, 8));
+        const PlotInput input = InputOf(response);
+        EXPECT_EQ(PanelOf(PlotLayout(input), PanelKind::Level).topValue, c.top) << c.peakDb;
+        const RecordingPainter painter = Drawn(input);
+        EXPECT_EQ(painter.ExactTexts("+" + crossover::plot::Short(c.top, '.')).size(), 1u) << c.peakDb;
+        EXPECT_EQ(painter.Texts("orezané nad +60 dB").size(), c.marked ? 1u : 0u) << c.peakDb;
+    }
+}
+
+TEST(PlotLabels, AMinimumIsCutDownwardsSoThatItNeverReadsAsTheRoundNumberAboveIt)
+{
+    struct Case {
+        long double value;
+        const char* text;
+    } const cases[] = {
+        {3.9968L, "3.996"}, {4, "4"}, {0.20497L, "0.2049"}, {0.205L, "0.205"}, {1.7L, "1.7"},
+        {5.4199L, "5.419"}, {12345.6L, "12345"}, {6.0L, "6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(crossover::plot::LowerBoundText(c.value, '.'), c.text) << static_cast<double>(c.value);
+    EXPECT_EQ(crossover::plot::LowerBoundText(3.9968L, ','), "3,996");
+}
+
+TEST(PlotLabels, BothMinimaAreShownAndALoadBelowTheLimitIsMarked)
+{
+    const std::size_t n = 100;
+    const auto exact = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8), 3.9968L, 548);
+    const auto built = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8), 4.2L, 600);
+    PlotInput input = InputOf(exact);
+    input.asBuilt = &built;
+    input.seriesName = "E12";
+
+    RecordingPainter painter = Drawn(input);
+    ASSERT_EQ(painter.Texts("min. 3.996 Ω pri 548 Hz").size(), 1u);
+    ASSERT_EQ(painter.Texts("E12: min. 4.2 Ω pri 600 Hz").size(), 1u);
+    EXPECT_TRUE(painter.Texts("Pozor").empty());
+    EXPECT_EQ(painter.dots.size(), 2u);
+
+    input.loadLimitOhms = 4;
+    painter = Drawn(input);
+    ASSERT_EQ(painter.Texts("Pozor: pod 4 Ω!").size(), 1u);
+    EXPECT_EQ(painter.Texts("min. 3.996 Ω")[0].style.colour, "#c00000");
+    EXPECT_EQ(painter.Texts("E12: min. 4.2 Ω")[0].style.colour, "#333");
+
+    const auto unknown = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8), kNaN, 0);
+    painter = Drawn(InputOf(unknown));
+    EXPECT_EQ(painter.Texts("najmenšia záťaž sa nedá určiť").size(), 1u);
+    EXPECT_TRUE(painter.Texts("nan").empty());
+    EXPECT_TRUE(painter.dots.empty());
+}
+
+TEST(PlotDrivers, ADriverWithoutNetworksHasItsImpedanceDrawnOnce)
+{
+    const std::size_t n = 100;
+    auto response = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8));
+    const auto impedance = MakeTrace(Constant(n, 6.2L));
+    response.drivers.push_back({crossover::analysis::Driver::Woofer, impedance, impedance});
+    PlotInput input = InputOf(response);
+    input.drivers.push_back({crossover::analysis::Driver::Woofer, {6.2L, 0.9L, std::nullopt}, {}});
+    EXPECT_EQ(Drawn(input).Curves(kWooferColour).size(), 2u);  // the section and the impedance
+
+    input.drivers[0].networks.push_back({crossover::analysis::Network::Zobel, "Zobelov člen", {}});
+    EXPECT_EQ(Drawn(input).Curves(kWooferColour).size(), 3u);
+}
+
+TEST(PlotLabels, CloseCrossoverLabelsStackAndTheTitleGivesThePad)
+{
+    const std::size_t n = 100;
+    const auto response = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8), 8, 1000, true);
+    PlotInput input = InputOf(response);
+    input.crossovers = {1000, 1300};
+    input.attenuationDb = 6;
+    const RecordingPainter painter = Drawn(input);
+    const auto lower = painter.ExactTexts("fL = 1 kHz"), upper = painter.ExactTexts("fH = 1.3 kHz");
+    ASSERT_EQ(lower.size(), 1u);
+    ASSERT_EQ(upper.size(), 1u);
+    EXPECT_NE(lower[0].at.y, upper[0].at.y);
+    EXPECT_EQ(painter.Texts("s útlmovým článkom 6 dB").size(), 1u);
+}
+
+TEST(PlotAxis, LabelsStayApartAndNarrowRangesGetRoundStepsBetweenTheirEnds)
+{
+    struct Case {
+        long double from, to;
+        double width;
+        std::vector<std::string> some;  // labels that must be there
+    } const cases[] = {
+        {10, 40000, 578, {"10", "20", "50", "100", "1k", "2k", "5k", "20k"}},
+        {10, 40000, 220, {"10", "100", "1k", "10k"}},
+        {1, 1e100L, 578, {"1", "1e10", "1e50", "1e100"}},
+        {1000, 2000, 578, {"1k", "1.1k", "1.5k", "1.9k", "2k"}},
+        {0.001L, 0.0012L, 220, {"0.001"}},
+    };
+    for (const Case& c : cases) {
+        const Box box{0, 0, c.width, 100};
+        const FrequencyAxis axis(c.from, c.to);
+        std::vector<std::pair<double, std::string>> labels;
+        for (const auto& tick : axis.Ticks(box, '.'))
+            if (tick.labelled)
+                labels.push_back({axis.X(box, tick.frequency), tick.label});
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            EXPECT_GE(labels[i].first - labels[i - 1].first,
+                      (crossover::plot::TextWidth(labels[i].second, 10) + crossover::plot::TextWidth(labels[i - 1].second, 10)) / 2)
+                << labels[i - 1].second << " " << labels[i].second;
+        for (const std::string& label : c.some)
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const auto& l) { return l.second == label; }))
+                << static_cast<double>(c.from) << " " << label;
+    }
+}
+
+TEST(PlotView, TheRangeTheTracesAndThePhaseAreTheCallers)
+{
+    const std::size_t n = 400;
+    const auto response = OnePage(Grid(n), Constant(n, Complex(0, 0.5L)), Constant(n, 8));
+    const PlotInput input = InputOf(response);
+    PlotView view;
+    view.range = {{100, 1000}};
+    view.phase = true;
+    view.visible.sum = false;
+    const PlotLayout layout(input, view);
+    ASSERT_EQ(layout.Panels().size(), 3u);
+    const auto& phase = PanelOf(layout, PanelKind::Phase);
+    EXPECT_NEAR(static_cast<double>(phase.FrequencyAt(phase.box.left)), 100, 1e-9);
+    EXPECT_NEAR(static_cast<double>(phase.FrequencyAt(phase.box.right)), 1000, 1e-9);
+    EXPECT_NEAR(static_cast<double>(phase.FrequencyAt(phase.X(316.2L))), 316.2, 1e-9);
+    EXPECT_NEAR(phase.ValueAt(phase.Y(90)), 90, 1e-9);
+    EXPECT_EQ(layout.PanelAt({phase.box.left + 1, phase.box.top + 1}), &phase);
+    EXPECT_EQ(layout.PanelAt({1, 1}), nullptr);
+
+    RecordingPainter painter;
+    layout.Draw(painter);
+    EXPECT_TRUE(painter.Curves(kSumColour).empty());
+    const auto woofer = painter.Curves(kWooferColour);
+    ASSERT_EQ(woofer.size(), 2u);  // level and phase
+    for (const Point& p : woofer[1].runs.at(0))
+        EXPECT_DOUBLE_EQ(p.y, phase.Y(90));
+    // Only the shown decade and a point beyond each end.
+    EXPECT_LT(woofer[0].Points(), n / 3);
+    EXPECT_EQ(painter.depth, 0);
+    EXPECT_EQ(painter.height, layout.Height());
+}
+
+TEST(PlotSvg, ACurveWithAGapIsOnePathOfTwoPiecesAndAClipIsDefinedOnce)
+{
+    crossover::plot::SvgPainter svg;
+    svg.Begin(100, 50);
+    svg.PushClip({1, 2, 30, 40});
+    svg.Curve({{{1, 2}, {3, 4}}, {{5, 6}}}, {"#123", 1.5, {7, 4}, 0.9});
+    svg.PopClip();
+    svg.PushClip({1, 2, 30, 40});
+    svg.PopClip();
+    EXPECT_EQ(svg.Finish(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100.0\" height=\"50.0\" viewBox=\"0 0 100.0 50.0\" "
+              "font-family=\"'Liberation Sans', 'DejaVu Sans', Arial, sans-serif\">\n"
+              "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+              "<clipPath id=\"c0\"><rect x=\"1.0\" y=\"2.0\" width=\"29.0\" height=\"38.0\"/></clipPath>\n"
+              "<g clip-path=\"url(#c0)\">\n"
+              "<path d=\"M1.0 2.0L3.0 4.0M5.0 6.0\" fill=\"none\" stroke-linejoin=\"round\" stroke=\"#123\" "
+              "stroke-width=\"1.5\" stroke-dasharray=\"7 4\" opacity=\"0.9\"/>\n"
+              "</g>\n<g clip-path=\"url(#c0)\">\n</g>\n</svg>\n");
+}
+
+// The real analysis through the layout: the 12 dB page of 8/6 ohms at 3 kHz.
+// Its resistive load never falls below the tweeter's 6 ohms' neighbourhood.
+TEST(PlotSvg, ATwoWayAnalysisDrawsEveryPage)
+{
+    const auto design = DesignOf(TwoWayRequest("8", "6", "3000"));
+    const auto response = crossover::analysis::AnalyseResponse(design, crossover::analysis::LogGrid(10, 40000, 96));
+    PlotInput input = InputOf(response);
+    input.loadLimitOhms = 3;
+    const std::string svg = crossover::plot::PlotSvg(input);
+    EXPECT_NE(svg.find("12 dB/okt."), std::string::npos);
+    EXPECT_EQ(svg.find("Pozor"), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    const PlotLayout layout(input);
+    EXPECT_EQ(layout.Panels().size(), 2 * response.pages.size());
+}
