@@ -202,7 +202,7 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
     const FloatingPointScope scope;
     out.record = analysis::CalculationRecord{};
     out.problems.clear();
-    out.drivers.clear();
+    out.report.drivers.clear();
     out.standard = {};
     out.design.reset();
     out.series = settings.series;
@@ -233,7 +233,7 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
         const auto model = ReadModel(driver, *given, out.problems);
         if (!model)
             continue;
-        DriverNetworks networks{driver, *model, analysis::CompensationFor(*model, settings.compensation), {}};
+        DriverParts networks{driver, *model, analysis::CompensationFor(*model, settings.compensation), {}};
         if (settings.series)
             for (const analysis::CompensationNetwork& network : networks.networks) {
                 networks.standard.emplace_back();
@@ -241,7 +241,7 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
                     networks.standard.back().push_back(analysis::NearestStandardValue(part.value, *settings.series));
             }
         models[driver] = analysis::ModelledDriver{networks.model, networks.networks};
-        out.drivers.push_back(std::move(networks));
+        out.report.drivers.push_back(std::move(networks));
     }
 
     out.grid = ReadGrid(settings.grid, out.problems);
@@ -250,15 +250,21 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
         return;
     out.frequencies = analysis::LogGrid(out.grid->from, out.grid->to, out.grid->pointsPerDecade);
     out.design = analysis::DesignOf(request, out.record.values, models);
-    analysis::AnalyseResponse(*out.design, out.frequencies, settings.inversion, out.exact);
+    ResponseReport& report = out.report;
+    analysis::AnalyseResponse(*out.design, out.frequencies, settings.inversion, report.exact);
     if (settings.series) {
-        if (!out.asBuilt)
-            out.asBuilt.emplace();
+        if (!report.asBuilt)
+            report.asBuilt.emplace();
         analysis::AnalyseResponse(analysis::AsBuilt(*out.design, *settings.series), out.frequencies,
-                                  settings.inversion, *out.asBuilt);
+                                  settings.inversion, *report.asBuilt);
+        report.seriesName = analysis::SeriesName(*settings.series);
     } else {
-        out.asBuilt.reset();
+        report.asBuilt.reset();
+        report.seriesName.clear();
     }
+    report.impedance = out.design->impedance;
+    report.crossovers = out.design->crossovers;
+    report.attenuationDb = out.design->attenuationDb;
 }
 
 }  // namespace crossover::designer

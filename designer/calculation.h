@@ -7,18 +7,11 @@
 #include "design.h"
 #include "design_settings.h"
 #include "fields.h"
+#include "response_files.h"
 #include "response.h"
 #include "standard_values.h"
 
 namespace crossover::designer {
-
-// A modelled driver with its networks and, with a series, each part's nearest standard value.
-struct DriverNetworks {
-    analysis::Driver driver;
-    analysis::DriverModel model;
-    std::vector<analysis::CompensationNetwork> networks;
-    std::vector<std::vector<analysis::StandardValue>> standard;  // network by network
-};
 
 struct Grid {
     long double from;
@@ -33,12 +26,12 @@ struct Calculation {
     std::vector<Problem> problems;  // in the order found; the first goes to the status line
     std::optional<analysis::ESeries> series;
     std::array<std::optional<analysis::StandardValue>, kCellCount> standard;  // with a series
-    std::vector<DriverNetworks> drivers;                                       // woofer first
     std::optional<Grid> grid;
     std::vector<long double> frequencies;
-    std::optional<analysis::Design> design;  // only when the response below was analysed
-    analysis::Response exact;
-    std::optional<analysis::Response> asBuilt;  // with a series
+    std::optional<analysis::Design> design;  // only when the response was analysed
+    // The response, exact and as built, as crossover-calc's files report it; its
+    // modelled drivers with their networks are there even when nothing was analysed.
+    ResponseReport report;
 
     bool Analysed() const { return design.has_value(); }
 };

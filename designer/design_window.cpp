@@ -1,18 +1,30 @@
 #include "design_window.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUndoCommand>
 
+#include <cmath>
+#include <sstream>
+
+#include "atomic_file.h"
 #include "design_file.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
+#include "plot_input.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
+#include "qt_painter.h"
+#include "response_formats.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -66,6 +78,7 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
 {
     inputs_ = new InputsPanel;
     parts_ = new PartsView;
+    plot_ = new PlotPanel;
     auto* scroll = new QScrollArea;
     scroll->setWidget(inputs_);
     scroll->setWidgetResizable(true);
@@ -73,7 +86,10 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     scroll->setMinimumWidth(inputs_->sizeHint().width() + 4);
 
     right_ = new QSplitter(Qt::Vertical);
+    right_->addWidget(plot_);
     right_->addWidget(parts_);
+    right_->setStretchFactor(0, 3);
+    right_->setStretchFactor(1, 1);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(scroll);
     split->addWidget(right_);
@@ -105,6 +121,11 @@ void DesignWindow::BuildMenus()
     recentMenu_ = file->addMenu(tr("Otvoriť &nedávny"));
     file->addAction(tr("&Uložiť"), QKeySequence::Save, this, [this] { Save(); });
     file->addAction(tr("Uložiť &ako…"), QKeySequence::SaveAs, this, [this] { SaveAs(); });
+    QMenu* exports = file->addMenu(tr("&Export"));
+    exports->addAction(tr("Priebeh ako &SVG…"), this, [this] { Export(".svg", tr("Obrázok SVG (*.svg)")); });
+    exports->addAction(tr("Priebeh ako &PNG…"), this, [this] { Export(".png", tr("Obrázok PNG (*.png)")); });
+    exports->addAction(tr("Tabuľka &CSV…"), this, [this] { Export(".csv", tr("Tabuľka CSV (*.csv)")); });
+    exports->addAction(tr("Údaje &JSON…"), this, [this] { Export(".json", tr("Údaje JSON (*.json)")); });
     file->addSeparator();
     file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
 
@@ -158,10 +179,13 @@ void DesignWindow::Recalculate()
     ++calculations_;
     inputs_->ShowProblems(calculation_.problems);
     parts_->Show(calculation_);
+    plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr,
+                       calculation_.problems.empty() ? QString()
+                                                     : QString::fromStdString(calculation_.problems.front().text));
     if (!calculation_.problems.empty())
         status_->setText(QString::fromStdString(calculation_.problems.front().text));
-    else if (calculation_.Analysed() && !calculation_.exact.pages.empty()) {
-        const auto& load = calculation_.exact.pages.front();
+    else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
+        const auto& load = calculation_.report.exact.pages.front();
         // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
         const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
                                  .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
@@ -274,6 +298,54 @@ bool DesignWindow::SaveTo(const QString& path)
     recent_.Add(path);
     FillRecentMenu();
     status_->setText(tr("Uložené do %1").arg(path));
+    return true;
+}
+
+void DesignWindow::Export(const char* extension, const QString& filter)
+{
+    QString suggested = path_.isEmpty() ? tr("navrh") : QFileInfo(path_).completeBaseName();
+    const QString path = dialogs_.SavePath(this, suggested + QLatin1String(extension), filter);
+    if (!path.isEmpty())
+        ExportResponse(path);
+}
+
+bool DesignWindow::ExportResponse(const QString& path)
+{
+    const auto fail = [this](const QString& why) {
+        const QString text = tr("Export sa nepodaril: %1").arg(why);
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    };
+    if (!calculation_.Analysed())
+        return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                  : QString::fromStdString(calculation_.problems.front().text));
+    std::string content;
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        const plot::PlotInput input = PlotInputOf(calculation_.report);
+        const plot::PlotLayout layout(input, plot_->Plot().View());
+        QImage image(int(std::ceil(layout.Width())), int(std::ceil(layout.Height())), QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            plot::QtPainter surface(painter);
+            layout.Draw(surface);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        content = bytes.toStdString();
+    } else {
+        const ResponseFormat* format = FormatOfPath(path.toStdString());
+        if (format == nullptr)
+            return fail(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
+        std::ostringstream out;
+        format->write(out, calculation_.report, DecimalSeparator());
+        content = std::move(out).str();
+    }
+    if (const auto reason = WriteFileAtomically(path.toStdString(), content))
+        return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+    status_->setText(tr("Exportované do %1").arg(path));
     return true;
 }
 

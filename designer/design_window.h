@@ -15,6 +15,7 @@ namespace crossover::designer {
 
 class InputsPanel;
 class PartsView;
+class PlotPanel;
 class UserDialogs;
 
 // What "Nový" starts from: the two-way example of the manual.
@@ -36,6 +37,10 @@ public:
     bool OpenFile(const QString& path);
     bool Save();
     bool SaveAs();
+    // The response as crossover-calc --response writes it, by the path's ending
+    // (.svg, .csv, .json), or the plot as a picture (.png). False, with the user
+    // told why, when there is no response or the file cannot be written.
+    bool ExportResponse(const QString& path);
 
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
@@ -46,6 +51,7 @@ public:
 
     InputsPanel& Inputs() const { return *inputs_; }
     PartsView& Parts() const { return *parts_; }
+    PlotPanel& PlotArea() const { return *plot_; }
     QUndoStack& UndoStack() { return undo_; }
 
     // Shows the settings and recalculates; the undo stack's commands call it.
@@ -66,6 +72,7 @@ private:
     bool KeepChangesOrDiscard();
     void UpdateTitle();
     void FillRecentMenu();
+    void Export(const char* extension, const QString& filter);
     QString DisplayName() const;
 
     UserDialogs& dialogs_;
@@ -78,6 +85,7 @@ private:
 
     InputsPanel* inputs_;
     PartsView* parts_;
+    PlotPanel* plot_;
     QSplitter* right_;
     QLabel* status_;
     QMenu* recentMenu_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPixmap>
 
 #include "separator.h"
 
@@ -15,7 +16,8 @@ DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(
     // The program speaks Slovak whatever the locale, so its standard dialogs do too.
     if (translator_.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&translator_);
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    // Read as PNG outright: detecting the format would load every image plugin first.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon.png"), "PNG")));
     ReadDecimalSeparatorFromLocale();
 }
 

@@ -215,6 +215,24 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(analysis);
     layout->addStretch();
 
+    // Down each column of the system, then across each driver's row, as a reader goes.
+    QList<QWidget*> order = {title_, twoWay_, threeWay_};
+    for (const Field field : {Field::Woofer, Field::Midrange, Field::Tweeter, Field::Base, Field::Lower, Field::Upper})
+        order.append(Entry(FieldRef{field}));
+    order += {pad_, Entry(FieldRef{Field::Attenuation})};
+    for (const Driver driver : analysis::kDrivers) {
+        order.append(modelled_[static_cast<std::size_t>(driver)]);
+        for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
+            order.append(Entry(FieldRef{field, driver}));
+    }
+    order += {zobel_, notch_, series_, ownPolarity_};
+    for (QCheckBox* box : inverted_)
+        order.append(box);
+    for (const Field field : {Field::From, Field::To, Field::PointsPerDecade})
+        order.append(Entry(FieldRef{field}));
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     Show(design::DesignSettings{});
 }
 

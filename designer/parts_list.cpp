@@ -73,7 +73,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
         }
         rows.push_back(std::move(row));
     }
-    for (const DriverNetworks& driver : calculation.drivers)
+    for (const DriverParts& driver : calculation.report.drivers)
         for (std::size_t n = 0; n < driver.networks.size(); ++n) {
             const analysis::CompensationNetwork& network = driver.networks[n];
             for (std::size_t p = 0; p < network.parts.size(); ++p) {

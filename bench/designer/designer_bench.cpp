@@ -9,6 +9,8 @@
 #include "design_window.h"
 #include "designer_application.h"
 #include "inputs_panel.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -101,6 +103,26 @@ void PaintingAlone(benchmark::State& state)
 }
 
 BENCHMARK(PaintingAlone)->Unit(benchmark::kMillisecond);
+
+// The plot's share of the painting: its layout and drawing at the size the window gives it.
+void PlotAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    Unasked dialogs;
+    designer::DesignWindow window(dialogs);
+    window.resize(1300, 680);
+    window.show();
+    window.Apply(HeaviestDesign());
+    designer::PlotWidget& plot = window.PlotArea().Plot();
+    QPixmap frame(plot.size());
+    for (auto _ : state) {
+        plot.SetView(plot.View());
+        plot.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+BENCHMARK(PlotAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

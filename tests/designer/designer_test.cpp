@@ -1,6 +1,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -18,6 +21,8 @@
 #include "designer_application.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -138,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(expected.size(), 26 + 5);  // every cell and the woofer's five network parts
         QCOMPARE(WindowParts(window), expected);
         QVERIFY(window.Result().Analysed());
-        QVERIFY(window.Result().asBuilt.has_value());
+        QVERIFY(window.Result().report.asBuilt.has_value());
 
         window.Parts().Copy();
         const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
@@ -169,6 +174,117 @@ private Q_SLOTS:
         QVERIFY(!window.Modified());
         window.UndoStack().redo();
         QCOMPARE(base.text(), QStringLiteral("2500"));
+    }
+
+    void AnEditRedrawsThePlot()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto& plot = window.PlotArea().Plot();
+        QVERIFY(plot.HasPlot());
+        QTRY_VERIFY(plot.Frames() > 0);
+        const int frames = plot.Frames();
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("2000"));
+        QTRY_VERIFY(plot.Frames() > frames);
+        QCOMPARE(window.Result().report.crossovers, std::vector<long double>{2000});
+
+        // A design that cannot be calculated has no curves; the plot says why.
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("x"));
+        QVERIFY(!plot.HasPlot());
+    }
+
+    void ThePlotReadsOutZoomsAndPans()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A grid with the crossover on it: 30 Hz times a whole power of 10^(1/96).
+        auto settings = window.Settings();
+        settings.grid.from = "30";
+        settings.grid.to = "30000";
+        window.Apply(settings);
+        auto& plot = window.PlotArea().Plot();
+        const auto at = plot.PointAt(0, crossover::plot::PanelKind::Level, 3000);
+        QVERIFY(at.has_value());
+
+        // Both 6 dB/okt. sections are 3.01 dB down at the crossover, |1/(1+j)| = 1/√2,
+        // and their sum is flat: 1/(1+j) + j/(1+j) = 1.
+        QTest::mouseMove(&plot, at->toPoint());
+        QCOMPARE(plot.Readout(), QStringLiteral("3 kHz, 6 dB/okt.: dolný priepust -3.01 dB, horný priepust -3.01 dB, "
+                                                "súčet 0.00 dB"));
+        QCOMPARE(window.PlotArea().ReadoutLabel()->text(), plot.Readout());
+
+        const auto [from, to] = plot.Range();
+        QWheelEvent wheel(*at, plot.mapToGlobal(*at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&plot, &wheel);
+        const auto [zoomedFrom, zoomedTo] = plot.Range();
+        QVERIFY(zoomedFrom > from && zoomedTo < to);
+        // The frequency under the mouse stays where it was.
+        QVERIFY(std::abs(double(plot.PointAt(0, crossover::plot::PanelKind::Level, 3000)->x() - at->x())) < 1);
+
+        QTest::mousePress(&plot, Qt::LeftButton, {}, at->toPoint());
+        QTest::mouseMove(&plot, at->toPoint() + QPoint(40, 0));
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, at->toPoint() + QPoint(40, 0));
+        QVERIFY(plot.Range().first < zoomedFrom);
+
+        QTest::mouseDClick(&plot, Qt::LeftButton, {}, at->toPoint());
+        QCOMPARE(plot.Range(), (std::pair{from, to}));
+
+        window.PlotArea().Phase()->click();
+        QVERIFY(plot.View().phase);
+        QVERIFY(plot.PointAt(0, crossover::plot::PanelKind::Phase, 3000).has_value());
+    }
+
+    void ExportsAreTheCalculatorsFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("svg") << QStringLiteral("response.svg");
+        QTest::newRow("csv") << QStringLiteral("response.csv");
+        QTest::newRow("json") << QStringLiteral("response.json");
+    }
+
+    void ExportsAreTheCalculatorsFiles()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        const QString exported = folder.filePath(QStringLiteral("window-") + name);
+        QVERIFY(window.ExportResponse(exported));
+
+        const QString expected = folder.filePath(name);
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC), kThreeWayOptions + QStringList{"--response", expected});
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QFile a(exported), b(expected);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray ours = a.readAll();
+        QVERIFY(ours.size() > 1000);
+        QVERIFY(ours == b.readAll());
+    }
+
+    void APngExportIsThePlot()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        const QString path = folder.filePath(QStringLiteral("plot.png"));
+        QVERIFY(window.ExportResponse(path));
+        QImage image(path);
+        QVERIFY(image.width() > 500 && image.height() > 300);
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("x"));
+        QVERIFY(!window.ExportResponse(folder.filePath(QStringLiteral("none.svg"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("none.svg"))));
+        QCOMPARE(dialogs.errors.size(), 1);
     }
 
     void AWrongEntryIsAnsweredBesideItWithoutABox()
@@ -272,6 +388,28 @@ private Q_SLOTS:
         Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("5"));
         dialogs.answer = UserDialogs::Unsaved::Discard;
         QVERIFY(window.close());
+    }
+
+    void TabGoesDownTheImpedancesThenTheFrequencies()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto& inputs = window.Inputs();
+        const QList<QWidget*> expected = {inputs.Entry(FieldRef{Field::Woofer}), inputs.Entry(FieldRef{Field::Midrange}),
+                                          inputs.Entry(FieldRef{Field::Tweeter}), inputs.Entry(FieldRef{Field::Lower}),
+                                          inputs.Entry(FieldRef{Field::Upper}), inputs.PadWanted()};
+        expected.front()->setFocus();
+        QList<QWidget*> visited = {QApplication::focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget());
+        }
+        // The two-way base frequency has no use in a three-way system and is passed over.
+        QCOMPARE(visited, expected);
     }
 
     // 1366×768 less a panel and a title bar leaves about 700 pixels.
