@@ -324,6 +324,13 @@ private Q_SLOTS:
         QVERIFY(reopened.OpenFile(window.FilePath()));
         QVERIFY(reopened.Settings() == window.Settings());
         QCOMPARE(WindowParts(reopened), WindowParts(window));
+
+        // Typing on into the same entry after saving is a change of its own, not part of the saved one.
+        QTest::keyClicks(window.Inputs().Entry(FieldRef{Field::Upper}), QStringLiteral("1"));
+        QVERIFY(window.Modified());
+        window.UndoStack().undo();
+        QVERIFY(!window.Modified());
+        QCOMPARE(window.Inputs().Entry(FieldRef{Field::Upper})->text(), QStringLiteral("3500.5"));
     }
 
     void ABadFileLeavesTheDesignAndSaysWhy_data()
