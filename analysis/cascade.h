@@ -7,10 +7,13 @@
 
 #include "ladders.h"
 #include "termination.h"
+#include "units.h"
 
 namespace crossover::analysis::detail {
 
-enum class PartKind { Inductor, Capacitor, Resistor };
+// A lossy inductor is a coil with its wire's resistance in series; kept apart
+// from the ideal one so that ideal networks pay nothing for it.
+enum class PartKind { Inductor, Capacitor, Resistor, LossyInductor };
 
 // A ladder element with its value in henries, farads or ohms, and the
 // reciprocal, so a sweep multiplies where it would divide.
@@ -19,10 +22,14 @@ struct Part {
     PartKind kind;
     long double value;
     long double reciprocal;
+    long double resistance = 0;  // in series with a lossy inductor, in ohms
 };
 
-// The part of a cell, whose value is given in the cell's unit (mH, µF, ohm).
-Part PartOf(const LadderElement& element, long double cellValue);
+// The part of a cell, whose value is given in the cell's unit (mH, µF, ohm);
+// an inductor with a series resistance greater than 0 is a lossy one.
+Part PartOf(const LadderElement& element, long double cellValue, long double seriesOhms = 0);
+// The same for a part given by its unit.
+Part PartOf(Placement placement, Unit unit, long double value, long double seriesOhms = 0);
 
 struct PortResponse {
     Complex gain;             // driver voltage over amplifier voltage
@@ -56,7 +63,8 @@ inline Immittance SeriesImpedance(const Part& part, long double omega, long doub
     switch (part.kind) {
     case PartKind::Inductor: return {omega * part.value, true};
     case PartKind::Capacitor: return {-(perOmega * part.reciprocal), true};
-    case PartKind::Resistor: break;
+    case PartKind::Resistor:
+    case PartKind::LossyInductor: break;
     }
     return {part.value, false};
 }
@@ -66,7 +74,8 @@ inline Immittance ShuntAdmittance(const Part& part, long double omega, long doub
     switch (part.kind) {
     case PartKind::Inductor: return {-(perOmega * part.reciprocal), true};
     case PartKind::Capacitor: return {omega * part.value, true};
-    case PartKind::Resistor: break;
+    case PartKind::Resistor:
+    case PartKind::LossyInductor: break;
     }
     return {part.reciprocal, false};
 }
@@ -91,10 +100,17 @@ inline Complex Times(Immittance a, Complex z)
     Complex voltage = load;
     Complex current = 1.0L;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        if (part->placement == Placement::Series)
+        if (part->kind == PartKind::LossyInductor) {
+            const Complex z(part->resistance, omega * part->value);
+            if (part->placement == Placement::Series)
+                voltage += Product(z, current);
+            else
+                current += Product(Reciprocal(z), voltage);
+        } else if (part->placement == Placement::Series) {
             voltage += Times(SeriesImpedance(*part, omega, perOmega), current);
-        else
+        } else {
             current += Times(ShuntAdmittance(*part, omega, perOmega), voltage);
+        }
     }
     const Complex perVolt = Reciprocal(voltage);
     return {Product(load, perVolt), Product(current, perVolt)};

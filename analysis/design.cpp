@@ -7,7 +7,7 @@ namespace crossover::analysis {
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models)
 {
     const bool threeWay = request.Band == BandChoice::ThreeWay;
-    Design design{cells, {}, models, {}, std::nullopt};
+    Design design{cells, {}, models, {}, std::nullopt, std::nullopt, {}, {}};
     design.impedance[Driver::Woofer] = TextToNumber(request.WooferImpedanceText);
     design.impedance[Driver::Tweeter] = TextToNumber(request.TweeterImpedanceText);
     if (threeWay) {
@@ -32,7 +32,24 @@ Design AsBuilt(const Design& design, ESeries series)
             for (CompensationNetwork& network : modelled->compensation)
                 for (CompensationPart& part : network.parts)
                     part.value = NearestStandardValue(part.value, series).value;
+    if (built.alignment)
+        for (AlignmentSection& section : built.alignment->sections)
+            for (AlignmentElement& element : section.elements) {
+                element.value = NearestStandardValue(element.value, series).value;
+                element.text = NumberToText(element.value);
+            }
+    for (auto& measured : built.measured.values)
+        if (measured)
+            for (CompensationNetwork& network : measured->compensation)
+                for (CompensationPart& part : network.parts)
+                    part.value = NearestStandardValue(part.value, series).value;
     return built;
+}
+
+Design WithAlignment(Design design, AlignmentChoice choice)
+{
+    design.alignment = ComputeAlignmentPage(choice, design.impedance, design.crossovers);
+    return design;
 }
 
 }  // namespace crossover::analysis

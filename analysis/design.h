@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "alignment.h"
+#include "coil.h"
 #include "driver_model.h"
 #include "drivers.h"
+#include "measured_file.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
@@ -41,6 +44,20 @@ struct ModelledDriver {
 
 using ModelledDrivers = ByDriver<std::optional<ModelledDriver>>;
 
+// A driver given by its measurements. Its impedance, where given, is the load of
+// its sections in place of a model, with the networks across it; its pressure
+// gives each section's acoustic output.
+struct MeasuredDriver {
+    std::optional<Measurement> impedance;  // an impedance file
+    std::optional<Measurement> pressure;   // a pressure file
+    // How far the acoustic centre lies behind the reference, in millimetres: a
+    // delay of offset / 343 m/s.
+    long double offsetMm = 0;
+    std::vector<CompensationNetwork> compensation;  // across the measured impedance
+};
+
+using MeasuredDrivers = ByDriver<std::optional<MeasuredDriver>>;
+
 // One finished calculation as the analysis reads it.
 struct Design {
     CellValues cells;
@@ -52,6 +69,11 @@ struct Design {
     ModelledDrivers models;
     std::vector<long double> crossovers;       // Hz, lower first
     std::optional<long double> attenuationDb;  // when the pad was computed
+    // The alignment page beside the slope pages, when one was chosen.
+    std::optional<AlignmentPage> alignment = std::nullopt;
+    // The resistance in series with each inductor cell; ideal coils without it.
+    CoilResistance coils;
+    MeasuredDrivers measured;                  // a measured impedance comes before a model
 };
 
 // The design of a calculation that ended with results: its entry texts read
@@ -60,8 +82,12 @@ struct Design {
 // and every model is Representable with every network part greater than zero.
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models = {});
 
-// The same design with every part, cells and networks alike, replaced by its
-// nearest standard value of the series.
+// The same design with every part, cells, networks and alignment alike,
+// replaced by its nearest standard value of the series. The coils keep their
+// wire and measured DCRs, so an estimated DCR follows the standard inductance.
 Design AsBuilt(const Design& design, ESeries series);
+
+// The design with the alignment page of `choice` for its impedances and crossovers.
+Design WithAlignment(Design design, AlignmentChoice choice);
 
 }  // namespace crossover::analysis

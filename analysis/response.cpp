@@ -8,6 +8,8 @@
 #include "cascade.h"
 #include "driver_impedance.h"
 #include "floating_point_scope.h"
+#include "units.h"
+#include "measured_grid.h"
 
 namespace crossover::analysis {
 namespace {
@@ -16,6 +18,7 @@ using detail::Part;
 using detail::Reciprocal;
 
 constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
+constexpr long double kSoundMmPerSecond = 343000.0L;
 
 bool Complete(const Design& design, std::span<const LadderElement> elements)
 {
@@ -35,8 +38,12 @@ bool ThreeWay(const Design& design)
 
 void Append(std::vector<Part>& parts, const Design& design, std::span<const LadderElement> elements)
 {
-    for (const LadderElement& element : elements)
-        parts.push_back(detail::PartOf(element, *design.cells[static_cast<std::size_t>(element.cell)]));
+    for (const LadderElement& element : elements) {
+        const long double value = *design.cells[static_cast<std::size_t>(element.cell)];
+        const bool coil = UnitOfText(Info(element.cell).unit) == Unit::Millihenry;
+        parts.push_back(
+            detail::PartOf(element, value, coil ? SeriesResistance(design.coils, element.cell, value) : 0.0L));
+    }
 }
 
 // The networks are solved in extended precision; a level or an angle only needs
@@ -85,7 +92,25 @@ struct Section {
 struct PagePlan {
     SlopePage page;
     std::vector<Section> sections;
+    std::optional<AlignmentChoice> alignment = std::nullopt;
 };
+
+// The alignment's sections, with the tweeter pad after the high-pass as on the slope pages.
+PagePlan PlanAlignmentPage(const Design& design, const AlignmentPage& page, const std::optional<Inversion>& inversion)
+{
+    const Inversion inverted = inversion.value_or(page.defaultInversion);
+    PagePlan plan{SlopePage::Attenuation, {}, page.choice};
+    for (const AlignmentSection& alignment : page.sections) {
+        const bool padded = alignment.driver == Driver::Tweeter && Complete(design, PadLadder());
+        Section section{alignment.section, alignment.driver, inverted[alignment.driver], padded, {}};
+        for (const AlignmentElement& element : alignment.elements)
+            section.parts.push_back(detail::PartOf(element.placement, element.unit, element.value));
+        if (padded)
+            Append(section.parts, design, PadLadder());
+        plan.sections.push_back(std::move(section));
+    }
+    return plan;
+}
 
 std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Inversion>& inversion)
 {
@@ -108,6 +133,8 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
         if (!plan.sections.empty())
             plans.push_back(std::move(plan));
     }
+    if (design.alignment)
+        plans.push_back(PlanAlignmentPage(design, *design.alignment, inversion));
     return plans;
 }
 
@@ -151,11 +178,42 @@ private:
 
 // What each driver's section sees at each point of the grid.
 using Loads = ByDriver<std::span<const Complex>>;
+// Each driver's measured pressure with the delay of its offset; empty where none was measured.
+using Pressures = ByDriver<std::span<const Complex>>;
+
+// Each section's acoustic output, and their sum where every section has one.
+void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points, Slots& slots)
+{
+    bool every = true;
+    for (SectionResponse& section : result.sections) {
+        const std::span<const Complex> pressure = pressures[section.driver];
+        if (pressure.empty()) {
+            every = false;
+            continue;
+        }
+        const Slot spl = slots.Take();
+        for (std::size_t k = 0; k < points; ++k) {
+            const Complex gain = section.gain.values[k];
+            spl.values[k] = (section.inverted ? -gain : gain) * pressure[k];
+        }
+        section.spl = spl.trace;
+    }
+    if (!every)
+        return;
+    const Slot sum = slots.Take();
+    for (std::size_t k = 0; k < points; ++k) {
+        Complex total = 0.0L;
+        for (const SectionResponse& section : result.sections)
+            total += section.spl->values[k];
+        sum.values[k] = total;
+    }
+    result.splSum = sum.trace;
+}
 
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
-                         const Loads& loads, Slots& slots)
+                         const Loads& loads, const Pressures& pressures, Slots& slots)
 {
-    PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L};
+    PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L, plan.alignment, std::nullopt};
     // Each section's input slot holds its admittance until the load has added
     // them up, and its reciprocal after.
     std::vector<std::span<Complex>> inputs;
@@ -171,7 +229,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         }
         inputs.push_back(input.values);
         result.sections.push_back(
-            {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace});
+            {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace, std::nullopt});
     }
 
     const Slot sum = slots.Take();
@@ -198,6 +256,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
     result.sum = sum.trace;
     result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
+    AddSpl(result, pressures, grid.size(), slots);
     return result;
 }
 
@@ -292,10 +351,19 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     // The traces go first, so that the block is ours alone unless a copy shares it.
     result.pages.clear();
     result.drivers.clear();
+    result.measured.clear();
 
+    const auto measuredPressure = [&design](Driver driver) {
+        return design.measured[driver] && design.measured[driver]->pressure;
+    };
     std::size_t traces = 0;
-    for (const PagePlan& plan : plans)
+    for (const PagePlan& plan : plans) {
         traces += 2 * plan.sections.size() + 2;
+        std::size_t spl = 0;
+        for (const Section& section : plan.sections)
+            spl += measuredPressure(section.driver) ? 1 : 0;
+        traces += spl + (spl == plan.sections.size() ? 1 : 0);
+    }
     for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
     const std::size_t size = traces * frequencies.size();
@@ -319,9 +387,39 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         for (const Section& section : plan.sections)
             driven[section.driver] = true;
     Loads loads;
+    Pressures pressures;
     ByDriver<std::vector<Complex>> resistances;
+    ByDriver<std::vector<Complex>> measuredPressures;
     for (const Driver driver : kDrivers) {
-        if (design.models[driver]) {
+        if (design.measured[driver]) {
+            const MeasuredDriver& measured = *design.measured[driver];
+            MeasuredDriverResponse marks{driver, {}, {}, false};
+            if (measured.pressure) {
+                GridMeasurement pressure = OntoGrid(*measured.pressure, frequencies);
+                measuredPressures[driver] = pressure.Values();
+                const long double delay = measured.offsetMm / kSoundMmPerSecond;
+                for (std::size_t k = 0; k < grid.size(); ++k)
+                    measuredPressures[driver][k] *= std::polar(1.0L, -grid[k].omega * delay);
+                pressures[driver] = measuredPressures[driver];
+                marks.pressureExtrapolated = std::move(pressure.extrapolated);
+                marks.pressurePhaseComputed = pressure.phaseComputed;
+            }
+            if (measured.impedance) {
+                GridMeasurement impedance = OntoGrid(*measured.impedance, frequencies);
+                resistances[driver] = impedance.Values();
+                const std::vector<detail::SeriesString> networks(measured.compensation.begin(),
+                                                                 measured.compensation.end());
+                for (std::size_t k = 0; k < grid.size(); ++k)
+                    resistances[driver][k] =
+                        detail::Compensated(resistances[driver][k], networks, grid[k].omega, grid[k].perOmega);
+                marks.impedanceExtrapolated = std::move(impedance.extrapolated);
+            }
+            result.measured.push_back(std::move(marks));
+        }
+        // A measured impedance comes before a model.
+        if (design.measured[driver] && design.measured[driver]->impedance) {
+            loads[driver] = resistances[driver];
+        } else if (design.models[driver]) {
             result.drivers.push_back(AnalyseDriver(driver, *design.models[driver], grid, slots));
             loads[driver] = result.drivers.back().compensated.values;
         } else if (driven[driver]) {
@@ -331,7 +429,7 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     }
 
     for (const PagePlan& plan : plans)
-        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, slots));
+        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, pressures, slots));
 }
 
 }  // namespace crossover::analysis

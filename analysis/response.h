@@ -56,15 +56,21 @@ struct SectionResponse {
     bool padded;           // the tweeter pad sits between the section and its driver
     Trace gain;   // voltage at the driver over the amplifier's voltage
     Trace input;  // the impedance the section shows the amplifier, in ohms
+    // With the driver's pressure measured: the gain times that pressure, its
+    // polarity and the delay of its offset, in units of 20 µPa (a level in dB SPL).
+    std::optional<Trace> spl;
 };
 
 struct PageResponse {
-    SlopePage page;
+    SlopePage page;  // Attenuation, which is no slope page, when `alignment` is set
     std::vector<SectionResponse> sections;
     Trace sum;            // the drivers' outputs added, ideal and coincident
     Trace load;           // the sections in parallel
     long double minimumLoadOhms;
     long double minimumLoadHz;
+    // The alignment page's sides, named by AlignmentPageName; empty for a slope page.
+    std::optional<AlignmentChoice> alignment = std::nullopt;
+    std::optional<Trace> splSum;  // the sections' spl added, when every section has one
 };
 
 // What a modelled driver shows the section that drives it.
@@ -74,10 +80,20 @@ struct DriverImpedanceResponse {
     Trace compensated;  // with its networks across it
 };
 
+// Where a measured driver's files were read outside their range, per grid point.
+struct MeasuredDriverResponse {
+    Driver driver;
+    std::vector<bool> impedanceExtrapolated;  // empty without an impedance file
+    std::vector<bool> pressureExtrapolated;   // empty without a pressure file
+    bool pressurePhaseComputed = false;       // the pressure file had no phase: minimum phase
+};
+
 struct Response {
     std::vector<long double> frequencies;  // Hz
-    std::vector<PageResponse> pages;       // the slope pages with at least one complete section
+    // The slope pages with at least one complete section, then the design's alignment page.
+    std::vector<PageResponse> pages;
     std::vector<DriverImpedanceResponse> drivers;  // the modelled ones, woofer first
+    std::vector<MeasuredDriverResponse> measured;  // woofer first
 
 private:
     friend void AnalyseResponse(const Design&, std::span<const long double>, const std::optional<Inversion>&,
@@ -89,7 +105,8 @@ private:
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal
-// voltage source. Without an inversion each page takes its default.
+// voltage source. Without an inversion each page takes its default, the
+// alignment page its AlignmentPage::defaultInversion.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion = std::nullopt);
 

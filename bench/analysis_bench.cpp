@@ -12,6 +12,7 @@
 #include "sheet.h"
 #include "three_way_request.h"
 #include "standard_values.h"
+#include "tolerance.h"
 
 namespace {
 
@@ -77,6 +78,18 @@ void BM_ThreeWayResponseWithPadModelledDriversReused(benchmark::State& state)
     Reused(state, ThreeWayWithPadModelledDesign());
 }
 BENCHMARK(BM_ThreeWayResponseWithPadModelledDriversReused)->Unit(benchmark::kMicrosecond);
+
+// A thousand samples of every part at 5 %, on one thread and on every core.
+void BM_ThreeWayToleranceModelledDrivers(benchmark::State& state)
+{
+    const Design design = ThreeWayWithPadModelledDesign();
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    ToleranceRequest request{{5.0L, 5.0L, 5.0L}, 1000, 1, static_cast<unsigned>(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseTolerances(design, grid, std::nullopt, request));
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayToleranceModelledDrivers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StandardValuesOfAllCells(benchmark::State& state)
 {

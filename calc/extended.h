@@ -3,7 +3,6 @@
 #include <cfenv>
 #include <cfloat>
 #include <compare>
-#include <cstdint>
 
 #include "floating_point_scope.h"
 
@@ -38,23 +37,6 @@ private:
 Ext Sqrt(Ext x);
 Ext Exp(Ext x);
 
-// The x87 status flags, read and cleared directly: glibc's feclearexcept saves
-// and reloads the whole floating-point environment, and even fnclex costs more
-// than the test that usually makes it unnecessary. The denormal flag counts too.
-inline unsigned X87Status() { return fp::X87Status(); }
-
-inline void ClearStatusFlags()
-{
-    if (X87Status() & fp::kFlags)
-        asm volatile("fnclex" ::: "memory");
-    if (const std::uint32_t mxcsr = fp::Mxcsr(); mxcsr & fp::kFlags)
-        fp::SetMxcsr(mxcsr & ~fp::kFlags);
-}
-
-// Extended arithmetic runs on the x87 unit alone, so its status word holds every
-// fault an Ext operation can raise; inside a FloatingPointScope it holds no other.
-inline int RaisedFaults() { return static_cast<int>(X87Status() & (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)); }
-
 namespace detail {
 
 // An empty barrier: volatile asm keeps its order with the flag test, and the
@@ -67,7 +49,10 @@ inline long double Pin(long double x)
 
 inline constexpr long double kLargest = LDBL_MAX;
 
-[[noreturn]] void RaiseFault(int flags);
+// Raises the error the status flags name. Extended arithmetic runs on the x87
+// unit alone, so its status word holds every fault an Ext operation can raise;
+// inside a FloatingPointScope it holds no other fault flag.
+[[noreturn]] void RaiseFault();
 
 // With every fault masked, an operation on finite operands that faults always
 // delivers an infinity or a NaN, so only a non-finite result needs the flags,
@@ -77,7 +62,7 @@ inline Ext Checked(long double result)
 {
     result = Pin(result);
     if (!(__builtin_fabsl(result) <= kLargest)) [[unlikely]]
-        RaiseFault(RaisedFaults());
+        RaiseFault();
     return Ext(result);
 }
 

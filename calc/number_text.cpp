@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "errors.h"
-#include "extended.h"
+#include "floating_point_unit.h"
 #include "powers_of_ten.h"
 
 namespace crossover {
@@ -61,30 +62,139 @@ std::uint64_t RoundToInteger(long double x)
     return store(x - 0x1p63L) + (std::uint64_t{1} << 63);
 }
 
+// The text of a number from 2^-16382 up: magnitude is |x|, or x itself where
+// scaleToInteger reads no sign. False where scaleToInteger gives nothing.
+template <typename ScaleToInteger>
+bool WriteNormal(long double magnitude, bool negative, ScaleToInteger scaleToInteger, std::string& out)
+{
+    // 19728 / 65536 lies just below log10 2, so E is right or one too small,
+    // except far below 1, where it can be one too large.
+    int exponent = ((BinaryExponent(magnitude) * 19728) >> 16) + 1;
+    std::optional<std::uint64_t> scaled = scaleToInteger(magnitude, 18 - exponent);
+    if (!scaled)
+        return false;
+    std::uint64_t digits18 = *scaled;
+    if (digits18 >= kTenToThe18) {
+        // N / 10 rounded to extended, then to an integer, ties to even: at this
+        // magnitude the extended grid is fine enough that the tenth never moves
+        // across a half, so the integer quotient and remainder decide alone.
+        const std::uint64_t quotient = digits18 / 10;
+        const std::uint64_t remainder = digits18 % 10;
+        digits18 = quotient + ((remainder > 5 || (remainder == 5 && (quotient & 1))) ? 1 : 0);
+        ++exponent;
+    } else if (digits18 < kTenToThe18 / 10) {
+        --exponent;
+        scaled = scaleToInteger(magnitude, 18 - exponent);
+        if (!scaled)
+            return false;
+        digits18 = *scaled;
+    }
+    if (digits18 >= kTenToThe18) {  // the tenth itself rounded up to 10^18
+        digits18 /= 10;
+        ++exponent;
+    }
+
+    // Half up on the sixteenth digit alone, not on the digits behind it.
+    std::uint64_t digits = digits18 / 1000;
+    if ((digits18 / 100) % 10 >= 5 && ++digits == 1'000'000'000'000'000ULL) {
+        digits = 100'000'000'000'000ULL;
+        ++exponent;
+    }
+    char significant[16];
+    WriteFifteenDigits(digits, significant);
+    int count = 15;
+    while (count > 1 && significant[count - 1] == '0')
+        --count;
+
+    char text[24];
+    int length = 0;
+    if (negative)
+        text[length++] = '-';
+    if (exponent >= -3 && exponent <= 15) {
+        if (exponent > 0) {
+            for (int position = 0; position < exponent; ++position)
+                text[length++] = position < count ? significant[position] : '0';
+            if (count > exponent) {
+                text[length++] = DecimalSeparator();
+                for (int position = exponent; position < count; ++position)
+                    text[length++] = significant[position];
+            }
+        } else {
+            text[length++] = '0';
+            text[length++] = DecimalSeparator();
+            for (int zero = 0; zero < -exponent; ++zero)
+                text[length++] = '0';
+            for (int position = 0; position < count; ++position)
+                text[length++] = significant[position];
+        }
+    } else {
+        text[length++] = significant[0];
+        if (count > 1) {
+            text[length++] = DecimalSeparator();
+            for (int position = 1; position < count; ++position)
+                text[length++] = significant[position];
+        }
+        text[length++] = 'E';
+        int power = exponent - 1;
+        if (power < 0) {
+            text[length++] = '-';
+            power = -power;
+        }
+        char reversed[5];
+        int powerDigits = 0;
+        do {
+            reversed[powerDigits++] = static_cast<char>('0' + power % 10);
+            power /= 10;
+        } while (power != 0);
+        while (powerDigits > 0)
+            text[length++] = reversed[--powerDigits];
+    }
+    out.assign(text, static_cast<std::size_t>(length));
+    return true;
+}
+
 [[noreturn]] void RejectText(std::string_view text)
 {
     throw EConvertError("'" + std::string(text) + "' is not a valid number");
+}
+
+// Zero, a denormal or a normal number, written by integer arithmetic alone, the
+// same digits as WriteNumber gives: the caller's floating-point unit is neither
+// read nor changed, so no scope is needed, and a caller with clear flags pays
+// no clearing. False for the rest (NaN, infinities, the encodings the x87 unit
+// rejects) and for a scaling beyond the normal range, which the x87 unit does.
+bool WriteWithoutFloatingPoint(long double x, std::string& out)
+{
+    unsigned char bytes[10];
+    std::memcpy(bytes, &x, sizeof bytes);
+    const int field = (bytes[8] | (bytes[9] << 8)) & 0x7FFF;
+    if (field == 0 && (bytes[7] & 0x80) == 0) {  // below 2^-16382
+        out = "0";
+        return true;
+    }
+    return WriteNormal(x, (bytes[9] & 0x80) != 0, ScaleByPowerOfTenToInteger, out);
 }
 
 }  // namespace
 
 long double TextToNumber(std::string_view text)
 {
-    const FloatingPointScope scope;
+    const fp::X87Scope scope;
     return detail::ReadNumber(text);
 }
 
 std::string NumberToText(long double x)
 {
-    const FloatingPointScope scope;
     std::string text;
-    detail::WriteNumber(x, text);
+    NumberToText(x, text);
     return text;
 }
 
 void NumberToText(long double x, std::string& text)
 {
-    const FloatingPointScope scope;
+    if (WriteWithoutFloatingPoint(x, text))
+        return;
+    const fp::X87Scope scope;
     detail::WriteNumber(x, text);
 }
 
@@ -172,84 +282,9 @@ void WriteNumber(long double x, std::string& out)
         out = "0";
         return;
     }
-
-    // 19728 / 65536 lies just below log10 2, so E is right or one too small,
-    // except far below 1, where it can be one too large.
-    int exponent = ((BinaryExponent(magnitude) * 19728) >> 16) + 1;
-    std::uint64_t digits18 = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
-    if (digits18 >= kTenToThe18) {
-        // N / 10 rounded to extended, then to an integer, ties to even: at this
-        // magnitude the extended grid is fine enough that the tenth never moves
-        // across a half, so the integer quotient and remainder decide alone.
-        const std::uint64_t quotient = digits18 / 10;
-        const std::uint64_t remainder = digits18 % 10;
-        digits18 = quotient + ((remainder > 5 || (remainder == 5 && (quotient & 1))) ? 1 : 0);
-        ++exponent;
-    } else if (digits18 < kTenToThe18 / 10) {
-        --exponent;
-        digits18 = RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent));
-    }
-    if (digits18 >= kTenToThe18) {  // the tenth itself rounded up to 10^18
-        digits18 /= 10;
-        ++exponent;
-    }
-
-    // Half up on the sixteenth digit alone, not on the digits behind it.
-    std::uint64_t digits = digits18 / 1000;
-    if ((digits18 / 100) % 10 >= 5 && ++digits == 1'000'000'000'000'000ULL) {
-        digits = 100'000'000'000'000ULL;
-        ++exponent;
-    }
-    char significant[16];
-    WriteFifteenDigits(digits, significant);
-    int count = 15;
-    while (count > 1 && significant[count - 1] == '0')
-        --count;
-
-    char text[24];
-    int length = 0;
-    if (x < 0)
-        text[length++] = '-';
-    if (exponent >= -3 && exponent <= 15) {
-        if (exponent > 0) {
-            for (int position = 0; position < exponent; ++position)
-                text[length++] = position < count ? significant[position] : '0';
-            if (count > exponent) {
-                text[length++] = DecimalSeparator();
-                for (int position = exponent; position < count; ++position)
-                    text[length++] = significant[position];
-            }
-        } else {
-            text[length++] = '0';
-            text[length++] = DecimalSeparator();
-            for (int zero = 0; zero < -exponent; ++zero)
-                text[length++] = '0';
-            for (int position = 0; position < count; ++position)
-                text[length++] = significant[position];
-        }
-    } else {
-        text[length++] = significant[0];
-        if (count > 1) {
-            text[length++] = DecimalSeparator();
-            for (int position = 1; position < count; ++position)
-                text[length++] = significant[position];
-        }
-        text[length++] = 'E';
-        int power = exponent - 1;
-        if (power < 0) {
-            text[length++] = '-';
-            power = -power;
-        }
-        char reversed[5];
-        int powerDigits = 0;
-        do {
-            reversed[powerDigits++] = static_cast<char>('0' + power % 10);
-            power /= 10;
-        } while (power != 0);
-        while (powerDigits > 0)
-            text[length++] = reversed[--powerDigits];
-    }
-    out.assign(text, static_cast<std::size_t>(length));
+    WriteNormal(magnitude, x < 0, [](long double value, int k) -> std::optional<std::uint64_t> {
+        return RoundToInteger(ScaleByPowerOfTen(value, k));
+    }, out);
 }
 
 }  // namespace detail

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "extended.h"
+#include "floating_point_scope.h"
 #include "formulas.h"
 #include "number_text.h"
 #include "pad.h"

@@ -242,7 +242,7 @@ private:
         analysis::Inversion inversion{};
         for (const std::size_t driver :
              Choices(value, "invert", {kDrivers[0], kDrivers[1], kDrivers[2]}, "woofer, midrange or tweeter"))
-            inversion[driver] = true;
+            inversion.values[driver] = true;
         return inversion;
     }
 

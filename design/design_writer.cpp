@@ -22,7 +22,7 @@ class ObjectBuilder {
 public:
     explicit ObjectBuilder(char separator) : separator_(separator) {}
 
-    void Add(std::string_view key, JsonValue value) { object_.members.emplace_back(std::string(key), std::move(value)); }
+    void Add(std::string_view key, JsonValue value) { object_.members.push_back({std::string(key), std::move(value)}); }
     void Text(std::string_view key, const std::string& text) { Add(key, {Kind::String, text, {}, {}}); }
     void Typed(std::string_view key, const std::string& text)
     {
@@ -143,7 +143,7 @@ std::string DesignJson(const DesignSettings& design, char separator)
     if (design.inversion) {
         std::vector<std::string_view> inverted;
         for (std::size_t driver = 0; driver < std::size(kDrivers); ++driver)
-            if ((*design.inversion)[driver])
+            if (design.inversion->values[driver])
                 inverted.push_back(kDrivers[driver]);
         file.List("invert", inverted);
     }

@@ -20,8 +20,8 @@ public:
     std::string failure;                  // what stopped the parse
     std::optional<std::size_t> stoppedAt;  // characters read, for a syntax error
 
-    bool null() override { return Add({JsonValue::Kind::Null, {}, {}, {}}); }
-    bool boolean(bool value) override { return Add({JsonValue::Kind::Boolean, value ? "true" : "false", {}, {}}); }
+    bool null() override { return Leaf({JsonValue::Kind::Null, {}, {}, {}}); }
+    bool boolean(bool value) override { return Leaf({JsonValue::Kind::Boolean, value ? "true" : "false", {}, {}}); }
     bool number_integer(number_integer_t value) override { return Number(std::to_string(value)); }
     bool number_unsigned(number_unsigned_t value) override { return Number(std::to_string(value)); }
     bool number_float(number_float_t, const string_t& literal) override
@@ -33,7 +33,7 @@ public:
                 c = '.';
         return Number(std::move(text));
     }
-    bool string(string_t& value) override { return Add({JsonValue::Kind::String, std::move(value), {}, {}}); }
+    bool string(string_t& value) override { return Leaf({JsonValue::Kind::String, std::move(value), {}, {}}); }
     bool binary(binary_t&) override  // JSON text has none
     {
         failure = "invalid JSON";
@@ -57,7 +57,13 @@ public:
     }
 
 private:
-    bool Number(std::string text) { return Add({JsonValue::Kind::Number, std::move(text), {}, {}}); }
+    bool Number(std::string text) { return Leaf({JsonValue::Kind::Number, std::move(text), {}, {}}); }
+
+    bool Leaf(JsonValue value)
+    {
+        Add(std::move(value));
+        return true;
+    }
 
     // The new value's place; stays valid while it is the innermost open one,
     // since its parent gains no sibling before it closes.
@@ -69,8 +75,8 @@ private:
         }
         JsonValue& parent = *open_.back();
         if (parent.kind == JsonValue::Kind::Object) {
-            parent.members.emplace_back(std::move(key_), std::move(value));
-            return &parent.members.back().second;
+            parent.members.push_back({std::move(key_), std::move(value)});
+            return &parent.members.back().value;
         }
         parent.items.push_back(std::move(value));
         return &parent.items.back();

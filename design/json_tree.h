@@ -2,10 +2,11 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace crossover::design::detail {
+
+struct JsonMember;
 
 // A JSON value that keeps what a DOM would lose: a number's literal text, and
 // an object's members in file order with any key given twice.
@@ -13,8 +14,13 @@ struct JsonValue {
     enum class Kind { Null, Boolean, Number, String, Object, Array };
     Kind kind = Kind::Null;
     std::string text;  // a number's literal with '.' as its decimal point, a string's value, "true" or "false"
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonMember> members;
     std::vector<JsonValue> items;
+};
+
+struct JsonMember {
+    std::string key;
+    JsonValue value;
 };
 
 // Deeper than any design nests; a limit keeps a hostile file from exhausting the stack.

@@ -37,6 +37,11 @@ const CallerSetting kSettings[] = {
     {"invalid, zero-divide and overflow unmasked", 0x1332, 0x1F80 & ~0x0680},
     {"flush to zero, denormals are zero", 0x037F, 0x9FC0},
     {"every flag already raised", 0x037F, 0x1F80 | 0x3F, 0x3F},
+    // Flags the core leaves set on entry: the work's own new flags must still go,
+    // and the caller's must stay.
+    {"inexact already raised", 0x037F, 0x1F80 | 0x20, 0x20},
+    {"underflow already raised, round up", 0x037F | kRoundUp, 0x1F80 | kSseRoundUp | 0x10, 0x10},
+    {"denormal already raised", 0x037F, 0x1F80, 0x02},
     {"inexact, underflow and denormal raised, faults unmasked", 0x1332 | kRoundUp, 0x1F80 | 0x30, 0x32},
 };
 

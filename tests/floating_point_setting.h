@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "floating_point_scope.h"
+#include "floating_point_unit.h"
 
 // A caller's floating-point setting: the x87 control word, MXCSR, and the
 // status flags already raised when the core is called.

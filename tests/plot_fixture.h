@@ -41,9 +41,9 @@ inline crossover::analysis::Response OnePage(std::vector<long double> f, const s
     Response response;
     response.frequencies = std::move(f);
     const Trace gainTrace = MakeTrace(gain);
-    SectionResponse section{crossover::FilterSection::LowPass, Driver::Woofer, false, padded, gainTrace, gainTrace};
+    SectionResponse section{crossover::FilterSection::LowPass, Driver::Woofer, false, padded, gainTrace, gainTrace, std::nullopt};
     response.pages.push_back({crossover::SlopePage::Slope12dB, {section}, gainTrace, MakeTrace(load), minimumOhms,
-                              minimumHz});
+                              minimumHz, std::nullopt, std::nullopt});
     return response;
 }
 

@@ -1,0 +1,355 @@
+#include "measured_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cmath>
+#include <fstream>
+#include <optional>
+
+#include "floating_point_scope.h"
+
+namespace crossover::analysis {
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A field as an error names it: printable, and short enough for one line.
+std::string Quoted(std::string_view field)
+{
+    constexpr std::size_t kShown = 24;
+    std::string out = "\"";
+    for (const char c : field.substr(0, kShown))
+        out += c >= ' ' && c <= '~' ? c : '?';
+    if (field.size() > kShown)
+        out += "...";
+    return out + "\"";
+}
+
+// What a line holds once comments and blank lines are out of the way.
+struct Row {
+    std::vector<std::string_view> fields;
+    bool decimalComma = false;
+    bool emptyField = false;  // two separators with nothing between, or one at either end
+};
+
+// A semicolon or a comma separates fields where the line has one; otherwise runs
+// of blanks do. A comma separates unless the blanks already split the line and
+// every comma sits inside a field, where it can only be a decimal comma.
+void Split(std::string_view line, Row& row)
+{
+    row.fields.clear();
+    row.emptyField = false;
+    const bool semicolon = line.find(';') != std::string_view::npos;
+    bool commaSeparates = false;
+    if (!semicolon && line.find(',') != std::string_view::npos) {
+        std::size_t tokens = 0;
+        for (std::size_t i = 0; i < line.size();) {
+            while (i < line.size() && Blank(line[i]))
+                ++i;
+            if (i == line.size())
+                break;
+            const std::size_t start = i;
+            while (i < line.size() && !Blank(line[i]))
+                ++i;
+            ++tokens;
+            if (line[start] == ',' || line[i - 1] == ',')
+                commaSeparates = true;
+        }
+        commaSeparates = commaSeparates || tokens == 1;
+    }
+    const char separator = semicolon ? ';' : commaSeparates ? ',' : '\0';
+    row.decimalComma = !commaSeparates;
+
+    std::size_t i = 0;
+    while (i < line.size() && Blank(line[i]))
+        ++i;
+    bool expectField = separator != '\0' && i < line.size() && line[i] == separator;
+    while (i < line.size()) {
+        if (line[i] == separator) {
+            if (expectField)
+                row.emptyField = true;
+            expectField = true;
+            ++i;
+        } else {
+            const std::size_t start = i;
+            while (i < line.size() && !Blank(line[i]) && line[i] != separator)
+                ++i;
+            row.fields.push_back(line.substr(start, i - start));
+            expectField = false;
+        }
+        while (i < line.size() && Blank(line[i]))
+            ++i;
+    }
+    if (expectField)
+        row.emptyField = true;
+}
+
+enum class Parse { Number, OutOfRange, NotFinite, NotANumber };
+
+// Clinger's fast path: up to 19 significant digits are exact in the 64-bit
+// significand, and so is every power of ten to 10^27, so one multiplication or
+// division, rounded to nearest, gives the nearest extended value. Measured
+// values nearly always take it; the rest go to std::from_chars.
+bool FastDecimal(std::string_view field, long double& value)
+{
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                              1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                              1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    std::size_t i = 0;
+    const bool negative = !field.empty() && field[0] == '-';
+    i += negative;
+    std::uint64_t mantissa = 0;
+    int digits = 0, exponent = 0;
+    bool any = false, point = false;
+    for (; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!Digit(c))
+            break;
+        any = true;
+        if (mantissa == 0 && c == '0') {
+            exponent -= point;
+            continue;
+        }
+        if (++digits > 19)
+            return false;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        exponent -= point;
+    }
+    if (!any)
+        return false;
+    if (i < field.size() && (field[i] == 'e' || field[i] == 'E')) {
+        ++i;
+        const bool below = i < field.size() && field[i] == '-';
+        i += i < field.size() && (field[i] == '-' || field[i] == '+');
+        int power = 0;
+        bool powerDigits = false;
+        for (; i < field.size() && Digit(field[i]) && power < 1000; ++i, powerDigits = true)
+            power = power * 10 + (field[i] - '0');
+        if (!powerDigits)
+            return false;
+        exponent += below ? -power : power;
+    }
+    if (i != field.size())
+        return false;
+    if (mantissa == 0) {
+        value = negative ? -0.0L : 0.0L;
+        return true;
+    }
+    if (exponent < -27 || exponent > 27)
+        return false;
+    const long double digitsValue = static_cast<long double>(mantissa);
+    const long double magnitude = exponent < 0 ? digitsValue / kPowers[-exponent] : digitsValue * kPowers[exponent];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// std::from_chars reads the C locale's syntax whatever the program's locale.
+Parse ParseNumber(std::string_view field, bool decimalComma, long double& value)
+{
+    if (field.size() > 1 && field[0] == '+' && (Digit(field[1]) || field[1] == '.' || field[1] == ','))
+        field.remove_prefix(1);
+    char buffer[64];
+    if (decimalComma && field.find(',') != std::string_view::npos) {
+        if (field.size() > sizeof buffer)
+            return Parse::NotANumber;
+        for (std::size_t i = 0; i < field.size(); ++i)
+            buffer[i] = field[i] == ',' ? '.' : field[i];
+        field = std::string_view(buffer, field.size());
+    } else if (field.find(',') != std::string_view::npos) {
+        return Parse::NotANumber;
+    }
+    if (FastDecimal(field, value))
+        return Parse::Number;
+    // This library's extended from_chars hands some inputs ("nan") to strtold,
+    // which reads on to a terminating NUL: the field is copied to end in one.
+    const std::string terminated(field);
+    const char* const end = terminated.data() + terminated.size();
+    const std::from_chars_result read = std::from_chars(terminated.data(), end, value);
+    if (read.ptr != end)
+        return Parse::NotANumber;
+    if (read.ec == std::errc::result_out_of_range)
+        return Parse::OutOfRange;
+    if (read.ec != std::errc())
+        return Parse::NotANumber;
+    return std::isfinite(value) ? Parse::Number : Parse::NotFinite;
+}
+
+bool CommentOrBlank(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && Blank(line[i]))
+        ++i;
+    return i == line.size() || line[i] == '*' || line[i] == '#' || line[i] == ';' || line[i] == '\'';
+}
+
+class Parser {
+public:
+    Parser(MeasurementKind kind, const std::string& name, std::size_t lines) : name_(name), lines_(lines)
+    {
+        result_.kind = kind;
+    }
+
+    void Line(std::string_view line, std::size_t number)
+    {
+        if (CommentOrBlank(line))
+            return;
+        Split(line, row_);
+        const bool started = !result_.hertz.empty();
+        // Text before the first row of numbers is the header, and a row needs at
+        // least a frequency and a magnitude.
+        if (!started && row_.fields.size() < 2)
+            return;
+        values_.clear();
+        for (const std::string_view field : row_.fields) {
+            long double value = 0;
+            const Parse parse = ParseNumber(field, row_.decimalComma, value);
+            if (parse == Parse::NotANumber) {
+                if (!started)
+                    return;
+                Fail(number, Quoted(field) + " is not a number");
+            }
+            values_.push_back(value);
+            faults_.resize(values_.size());
+            faults_.back() = parse;
+        }
+        for (std::size_t i = 0; i < values_.size(); ++i) {
+            if (faults_[i] == Parse::OutOfRange)
+                Fail(number, Quoted(row_.fields[i]) + " is out of range");
+            if (faults_[i] == Parse::NotFinite)
+                Fail(number, Quoted(row_.fields[i]) + " is not a finite number");
+        }
+        if (row_.emptyField)
+            Fail(number, "a field is empty");
+        Check(number);
+        if (!started) {
+            firstLine_ = number;
+            // Room for every line left, so that the rows are never copied as they grow.
+            const std::size_t rows = lines_ >= number ? lines_ - number + 1 : 0;
+            result_.hertz.reserve(rows);
+            result_.magnitude.reserve(rows);
+            if (values_.size() == 3)
+                result_.phaseDeg.reserve(rows);
+        }
+        result_.hertz.push_back(values_[0]);
+        result_.magnitude.push_back(values_[1]);
+        if (values_.size() == 3)
+            result_.phaseDeg.push_back(values_[2]);
+        previousLine_ = number;
+    }
+
+    Measurement Finish(std::size_t lines)
+    {
+        if (result_.hertz.empty())
+            Fail(0, "has no rows of numbers");
+        if (result_.hertz.size() < 2)
+            Fail(lines, "has only one row of numbers; at least two are needed");
+        return std::move(result_);
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t line, std::string problem) const
+    {
+        throw EMeasurementFile(name_, line, std::move(problem));
+    }
+
+    void Check(std::size_t number) const
+    {
+        const bool pressure = result_.kind == MeasurementKind::Pressure;
+        const std::size_t count = values_.size();
+        if (result_.hertz.empty()) {
+            if (pressure && count > 3)
+                Fail(number, "has " + std::to_string(count)
+                                 + " numbers where a pressure file has frequency, level and phase (optional)");
+            if (!pressure && count != 3)
+                Fail(number, "has " + std::to_string(count)
+                                 + " numbers where an impedance file has frequency, magnitude and phase");
+        } else if (count != (result_.HasPhase() ? 3u : 2u)) {
+            Fail(number, "has " + std::to_string(count) + " numbers where line " + std::to_string(firstLine_)
+                             + " has " + (result_.HasPhase() ? "3" : "2"));
+        }
+        if (!(values_[0] > 0))
+            Fail(number, "the frequency " + Quoted(row_.fields[0]) + " is not above 0");
+        if (!result_.hertz.empty() && !(values_[0] > result_.hertz.back()))
+            Fail(number, "the frequency " + Quoted(row_.fields[0]) + " does not rise above line "
+                             + std::to_string(previousLine_) + "'s");
+        if (!pressure && !(values_[1] > 0))
+            Fail(number, "the impedance " + Quoted(row_.fields[1]) + " is not above 0");
+    }
+
+    const std::string& name_;
+    std::size_t lines_;  // at most
+    Measurement result_;
+    Row row_;
+    std::vector<long double> values_;
+    std::vector<Parse> faults_;
+    std::size_t firstLine_ = 0;
+    std::size_t previousLine_ = 0;
+};
+
+}  // namespace
+
+EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem)
+    : Exception(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + problem),
+      file_(std::move(file)),
+      line_(line),
+      problem_(std::move(problem))
+{
+}
+
+Measurement ParseMeasurement(std::string_view text, MeasurementKind kind, const std::string& name)
+{
+    const FloatingPointScope scope;
+    if (text.size() > kMeasurementFileLimit)
+        throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    Parser parser(kind, name, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t number = 0;
+    std::size_t start = 0;
+    // A line ends at LF, CR LF or a lone CR.
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        parser.Line(text.substr(start, end - start), ++number);
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return parser.Finish(number);
+}
+
+Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind kind)
+{
+    const std::string name = file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw EMeasurementFile(name, 0, "cannot be opened");
+    // In pieces, so that a file of any kind stops being read one piece past the limit.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string text;
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(file, unknown);
+    if (!unknown && size > kMeasurementFileLimit)
+        throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+    if (!unknown)
+        text.reserve(static_cast<std::size_t>(size) + kPiece);
+    while (in && text.size() <= kMeasurementFileLimit) {
+        const std::size_t had = text.size();
+        text.resize(had + kPiece);
+        in.read(text.data() + had, static_cast<std::streamsize>(kPiece));
+        text.resize(had + static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad())
+        throw EMeasurementFile(name, 0, "cannot be read");
+    return ParseMeasurement(text, kind, name);
+}
+
+}  // namespace crossover::analysis

@@ -1,0 +1,286 @@
+#include "tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <thread>
+#include <utility>
+
+#include "driver_impedance.h"
+#include "floating_point_scope.h"
+#include "section_parts.h"
+#include "units.h"
+
+namespace crossover::analysis {
+namespace {
+
+using detail::Part;
+
+constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
+
+// SplitMix64 (Steele, Lea and Flood): the n-th output, counting from 1, of the
+// generator seeded with `seed`. Counter-based, so any draw costs the same.
+std::uint64_t SplitMix64(std::uint64_t seed, std::uint64_t n)
+{
+    std::uint64_t z = seed + n * 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+long double Factor(std::uint64_t stream, std::size_t part, const std::optional<long double>& percent)
+{
+    if (!percent)
+        return 1.0L;
+    const std::uint64_t x = SplitMix64(stream, part + 1);
+    const long double u = std::ldexp(static_cast<long double>(x >> 11), -53);
+    return 1.0L + *percent / 100.0L * (2.0L * u - 1.0L);
+}
+
+const std::optional<long double>& ToleranceOf(const Tolerances& tolerances, Unit unit)
+{
+    switch (unit) {
+    case Unit::Millihenry: return tolerances.inductorPercent;
+    case Unit::Microfarad: return tolerances.capacitorPercent;
+    case Unit::Ohm: break;
+    }
+    return tolerances.resistorPercent;
+}
+
+// Every sample's parts, laid out alike: the sections' parts page by page, and
+// each modelled driver's networks.
+struct Samples {
+    std::size_t partsPerSample = 0;
+    std::vector<Part> parts;
+    std::size_t stringsPerSample = 0;
+    std::vector<detail::SeriesString> strings;
+};
+
+struct DriverPlan {
+    Driver driver;
+    std::span<const Complex> own;  // the driver alone at each point
+    std::size_t firstString;       // its networks' place among a sample's strings
+    std::size_t strings;
+};
+
+Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>& pages,
+                    const std::vector<DriverPlan>& drivers, const ToleranceRequest& request)
+{
+    Samples samples;
+    for (const detail::PlannedPage& page : pages)
+        for (const detail::PlannedSection& section : page.sections)
+            samples.partsPerSample += section.parts.size();
+    for (const DriverPlan& driver : drivers)
+        samples.stringsPerSample += driver.strings;
+    samples.parts.reserve(samples.partsPerSample * request.samples);
+    samples.strings.reserve(samples.stringsPerSample * request.samples);
+
+    for (std::size_t s = 0; s < request.samples; ++s) {
+        const std::uint64_t stream = SplitMix64(request.seed, s + 1);
+        for (const detail::PlannedPage& page : pages)
+            for (const detail::PlannedSection& section : page.sections)
+                for (std::size_t i = 0; i < section.parts.size(); ++i) {
+                    const LadderElement& element = section.elements[i];
+                    const Unit unit = UnitOfText(Info(element.cell).unit);
+                    const long double factor =
+                        Factor(stream, static_cast<std::size_t>(element.cell), ToleranceOf(request.tolerances, unit));
+                    samples.parts.push_back(detail::PartOf(element, detail::CellValue(design, element.cell) * factor,
+                                                           section.parts[i].resistance));
+                }
+        std::size_t j = kCellCount;
+        for (const Driver driver : kDrivers) {
+            if (!design.models[driver])
+                continue;
+            for (CompensationNetwork network : design.models[driver]->compensation) {
+                for (CompensationPart& part : network.parts)
+                    part.value *= Factor(stream, j++, ToleranceOf(request.tolerances, part.unit));
+                samples.strings.emplace_back(network);
+            }
+        }
+    }
+    return samples;
+}
+
+// What one thread fills: the bands at its share of the points.
+class Sweep {
+public:
+    Sweep(const Design& design, const std::vector<detail::PlannedPage>& pages, const std::vector<DriverPlan>& drivers,
+          const Samples& samples, std::size_t sampleCount, std::size_t traces)
+        : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
+          low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
+          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), values_(traces * sampleCount),
+          norms_(sampleCount)
+    {
+        heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
+    }
+
+    // Every sample at point k, then each trace's two percentiles, stored by
+    // store(trace, low, high).
+    template <typename Store>
+    void At(std::size_t k, long double hertz, Store store)
+    {
+        const long double omega = kTwoPi * hertz;
+        const long double perOmega = 1.0L / omega;
+        // Compensated() would take each driver's own admittance afresh for every sample.
+        for (const DriverPlan& driver : drivers_)
+            ownAdmittance_[driver.driver] = detail::Reciprocal(driver.own[k]);
+        for (std::size_t s = 0; s < count_; ++s)
+            Sample(s, omega, perOmega, k);
+        const std::size_t traces = values_.size() / count_;
+        for (std::size_t t = 0; t < traces; ++t) {
+            const Complex* values = &values_[t * count_];
+            for (std::size_t s = 0; s < count_; ++s)
+                norms_[s] = std::norm(values[s]);
+            store(t, values[Ranked(low_, false)], values[Ranked(count_ - 1 - high_, true)]);
+        }
+    }
+
+private:
+    void Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
+    {
+        const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
+        const detail::SeriesString* strings = samples_.strings.data() + s * samples_.stringsPerSample;
+        std::size_t trace = 0;
+        const auto put = [&](Complex value) { values_[trace++ * count_ + s] = value; };
+
+        ByDriver<Complex> loads;
+        for (const Driver driver : kDrivers)
+            loads[driver] = Complex(design_.impedance[driver], 0.0L);
+        for (const DriverPlan& driver : drivers_) {
+            if (driver.strings == 0) {
+                loads[driver.driver] = driver.own[k];
+                continue;
+            }
+            Complex admittance = ownAdmittance_[driver.driver];
+            for (std::size_t i = 0; i < driver.strings; ++i)
+                admittance += detail::Reciprocal(strings[driver.firstString + i].At(omega, perOmega));
+            loads[driver.driver] = detail::Reciprocal(admittance);
+        }
+
+        for (const detail::PlannedPage& page : pages_) {
+            Complex outputs = 0.0L;
+            Complex admittance = 0.0L;
+            for (const detail::PlannedSection& section : page.sections) {
+                const detail::PortResponse port =
+                    detail::Cascade(std::span(parts, section.parts.size()), loads[section.driver], omega, perOmega);
+                parts += section.parts.size();
+                put(port.gain);
+                put(detail::Reciprocal(port.inputAdmittance));
+                outputs += section.inverted ? -port.gain : port.gain;
+                admittance += port.inputAdmittance;
+            }
+            put(outputs);
+            put(detail::Reciprocal(admittance));
+        }
+        for (const DriverPlan& driver : drivers_)
+            put(loads[driver.driver]);
+    }
+
+    const Design& design_;
+    const std::vector<detail::PlannedPage>& pages_;
+    const std::vector<DriverPlan>& drivers_;
+    const Samples& samples_;
+    std::size_t count_;
+    // The sample at 0-based position `rank` when ordered by norm and then by
+    // sample, ascending or descending: the top of a heap that keeps the rank + 1
+    // foremost, few since the percentiles lie near the ends.
+    std::size_t Ranked(std::size_t rank, bool descending)
+    {
+        const auto ascending = [&](std::size_t a, std::size_t b) {
+            return norms_[a] < norms_[b] || (norms_[a] == norms_[b] && a < b);
+        };
+        const auto precedes = [&](std::size_t a, std::size_t b) { return descending ? ascending(b, a) : ascending(a, b); };
+        heap_.clear();
+        for (std::size_t s = 0; s <= rank; ++s) {
+            heap_.push_back(s);
+            std::push_heap(heap_.begin(), heap_.end(), precedes);
+        }
+        // A later sample comes after every kept one among equal norms, so one
+        // comparison with the last kept decides.
+        long double last = norms_[heap_.front()];
+        for (std::size_t s = rank + 1; s < count_; ++s) {
+            if (descending ? norms_[s] < last : norms_[s] >= last)
+                continue;
+            std::pop_heap(heap_.begin(), heap_.end(), precedes);
+            heap_.back() = s;
+            std::push_heap(heap_.begin(), heap_.end(), precedes);
+            last = norms_[heap_.front()];
+        }
+        return heap_.front();
+    }
+
+    std::size_t low_, high_;        // the percentiles' 0-based ranks, ascending
+    std::vector<Complex> values_;   // trace by trace, sample by sample
+    std::vector<long double> norms_;
+    std::vector<std::size_t> heap_;
+    ByDriver<Complex> ownAdmittance_;  // at the point being swept
+};
+
+}  // namespace
+
+ToleranceBands AnalyseTolerances(const Design& design, std::span<const long double> frequencies,
+                                 const std::optional<Inversion>& inversion, const ToleranceRequest& request)
+{
+    const FloatingPointScope scope;
+    const Response exact = AnalyseResponse(design, frequencies, inversion);
+    const std::vector<detail::PlannedPage> pages = detail::PlanSections(design, exact);
+    std::vector<DriverPlan> drivers;
+    std::size_t strings = 0;
+    for (const DriverImpedanceResponse& driver : exact.drivers) {
+        const std::size_t count = design.models[driver.driver]->compensation.size();
+        drivers.push_back({driver.driver, driver.own.values, strings, count});
+        strings += count;
+    }
+    const Samples samples = DrawSamples(design, pages, drivers, request);
+
+    std::size_t traces = drivers.size();
+    for (const detail::PlannedPage& page : pages)
+        traces += 2 * page.sections.size() + 2;
+    const std::size_t points = frequencies.size();
+    const std::size_t size = 2 * traces * points;
+    const std::shared_ptr<Complex[]> block(new Complex[size]);
+
+    const auto work = [&](std::size_t first, std::size_t step) {
+        const FloatingPointScope threadScope;
+        Sweep sweep(design, pages, drivers, samples, request.samples, traces);
+        for (std::size_t k = first; k < points; k += step) {
+            sweep.At(k, frequencies[k], [&](std::size_t t, Complex low, Complex high) {
+                block[2 * t * points + k] = low;
+                block[(2 * t + 1) * points + k] = high;
+            });
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        std::max<std::size_t>(1, request.threads ? request.threads : std::thread::hardware_concurrency()), points);
+    std::vector<std::jthread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t, threads);
+    work(0, threads);
+    helpers.clear();
+
+    std::size_t next = 0;
+    const auto band = [&]() {
+        const std::span<Complex> low(&block[2 * next * points], points);
+        const std::span<Complex> high(&block[(2 * next + 1) * points], points);
+        ++next;
+        return Band{{low, block}, {high, block}};
+    };
+    ToleranceBands result{{frequencies.begin(), frequencies.end()}, {}, {}};
+    for (const detail::PlannedPage& page : pages) {
+        PageBand bands{page.page, {}, {}, {}};
+        for (const detail::PlannedSection& section : page.sections) {
+            Band gain = band();
+            Band input = band();
+            bands.sections.push_back({section.section, section.driver, gain, input});
+        }
+        bands.sum = band();
+        bands.load = band();
+        result.pages.push_back(std::move(bands));
+    }
+    for (const DriverPlan& driver : drivers)
+        result.drivers.push_back({driver.driver, band()});
+    return result;
+}
+
+}  // namespace crossover::analysis

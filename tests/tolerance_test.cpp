@@ -1,0 +1,158 @@
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design_fixture.h"
+#include "response.h"
+#include "tolerance.h"
+
+namespace {
+
+using namespace crossover;
+using namespace crossover::analysis;
+
+const std::vector<long double> kGrid = LogGrid(10.0L, 40000.0L, 12);
+
+// The three-way design with its pad, a modelled woofer with both networks and coils of 1 mm wire.
+Design ThreeWayDesign()
+{
+    const DriverModel woofer{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}};
+    ModelledDrivers models;
+    models[Driver::Woofer] = ModelledDriver{woofer, CompensationFor(woofer, {})};
+    Design design = DesignOf(ThreeWayRequest("8", "8", "6", "500", "4000", "3"), models);
+    design.coils.wireMm = 1.0L;
+    return design;
+}
+
+// Every band beside its exact trace: (exact, band) for the section gains and
+// inputs, the sums, the loads and the compensated drivers.
+std::vector<std::pair<Trace, Band>> Pairs(const Response& exact, const ToleranceBands& bands)
+{
+    std::vector<std::pair<Trace, Band>> pairs;
+    EXPECT_EQ(exact.pages.size(), bands.pages.size());
+    for (std::size_t p = 0; p < exact.pages.size(); ++p) {
+        const PageResponse& page = exact.pages[p];
+        const PageBand& band = bands.pages[p];
+        EXPECT_EQ(page.page, band.page);
+        EXPECT_EQ(page.sections.size(), band.sections.size());
+        for (std::size_t s = 0; s < page.sections.size(); ++s) {
+            EXPECT_EQ(page.sections[s].section, band.sections[s].section);
+            pairs.emplace_back(page.sections[s].gain, band.sections[s].gain);
+            pairs.emplace_back(page.sections[s].input, band.sections[s].input);
+        }
+        pairs.emplace_back(page.sum, band.sum);
+        pairs.emplace_back(page.load, band.load);
+    }
+    EXPECT_EQ(exact.drivers.size(), bands.drivers.size());
+    for (std::size_t d = 0; d < exact.drivers.size(); ++d)
+        pairs.emplace_back(exact.drivers[d].compensated, bands.drivers[d].compensated);
+    return pairs;
+}
+
+TEST(Tolerance, WithoutToleranceBothBoundsAreTheExactCurve)
+{
+    const Design design = ThreeWayDesign();
+    const Response exact = AnalyseResponse(design, kGrid);
+    for (const Tolerances& tolerances : {Tolerances{}, Tolerances{0.0L, 0.0L, 0.0L}}) {
+        const ToleranceBands bands = AnalyseTolerances(design, kGrid, std::nullopt, {tolerances, 40, 7, 1});
+        EXPECT_EQ(bands.frequencies, kGrid);
+        for (const auto& [trace, band] : Pairs(exact, bands)) {
+            EXPECT_EQ(band.low.LevelsDb(), trace.LevelsDb());
+            EXPECT_EQ(band.high.LevelsDb(), trace.LevelsDb());
+        }
+    }
+}
+
+TEST(Tolerance, BandsHoldTheExactCurve)
+{
+    const Design design = ThreeWayDesign();
+    const Response exact = AnalyseResponse(design, kGrid);
+    const ToleranceBands bands = AnalyseTolerances(design, kGrid, std::nullopt, {{5.0L, 5.0L, 5.0L}, 1000, 3, 0});
+    long double widest = 0;
+    for (const auto& [trace, band] : Pairs(exact, bands)) {
+        const std::vector<long double> at = trace.Magnitudes(), low = band.low.Magnitudes(), high = band.high.Magnitudes();
+        for (std::size_t i = 0; i < kGrid.size(); ++i) {
+            EXPECT_LE(low[i], at[i]) << kGrid[i];
+            EXPECT_GE(high[i], at[i]) << kGrid[i];
+            widest = std::fmax(widest, high[i] / low[i]);
+        }
+    }
+    EXPECT_GT(widest, 1.2L);
+}
+
+TEST(Tolerance, PartsAreDrawnUniformlyWithinTheirTolerance)
+{
+    // Far above the crossover the 6 dB low-pass passes R/(ωL): the level
+    // follows 1/L alone, so its percentiles are those of L's factor, uniform on
+    // [0.9, 1.1): the 97.5 % level is that of the 2.5 % factor 0.905, and the
+    // 2.5 % that of 1.095.
+    const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
+    const std::vector<long double> far{3e6L};
+    const long double exact = AnalyseResponse(design, far).pages[0].sections[0].gain.Magnitudes()[0];
+    const ToleranceBands bands = AnalyseTolerances(design, far, std::nullopt, {{10.0L, {}, {}}, 4000, 11, 1});
+    EXPECT_NEAR(exact / bands.pages[0].sections[0].gain.high.Magnitudes()[0], 0.905L, 0.002L);
+    EXPECT_NEAR(exact / bands.pages[0].sections[0].gain.low.Magnitudes()[0], 1.095L, 0.002L);
+    // The capacitors are exact here, so the high-pass has no band at all.
+    EXPECT_EQ(bands.pages[0].sections[1].gain.high.LevelsDb(), AnalyseResponse(design, far).pages[0].sections[1].gain.LevelsDb());
+}
+
+std::uint64_t SplitMix64(std::uint64_t seed, std::uint64_t n)
+{
+    std::uint64_t z = seed + n * 0x9E3779B97F4A7C15u;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+TEST(Tolerance, OneSampleIsTheNetworkOfItsStatedStream)
+{
+    // With a single sample both bounds are that sample. The 6 dB low-pass is
+    // cell 0, so its factor comes from the first output of the sample's stream.
+    const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
+    const std::vector<long double> at{1000.0L};
+    for (const std::uint64_t seed : {0ull, 42ull, 0xFFFFFFFFFFFFFFFFull}) {
+        const std::uint64_t x = SplitMix64(SplitMix64(seed, 1), 1);
+        const long double factor = 1 + 0.05L * (2 * std::ldexp(static_cast<long double>(x >> 11), -53) - 1);
+        Design drawn = design;
+        *drawn.cells[static_cast<std::size_t>(ResultCell::LP6_L1)] *= factor;
+        const ToleranceBands bands = AnalyseTolerances(design, at, std::nullopt, {{5.0L, {}, {}}, 1, seed, 1});
+        const Trace expected = AnalyseResponse(drawn, at).pages[0].sections[0].gain;
+        EXPECT_EQ(bands.pages[0].sections[0].gain.low.values[0], expected.values[0]) << seed;
+        EXPECT_EQ(bands.pages[0].sections[0].gain.high.values[0], expected.values[0]) << seed;
+    }
+}
+
+std::vector<std::vector<long double>> Levels(const ToleranceBands& bands)
+{
+    std::vector<std::vector<long double>> levels;
+    for (const PageBand& page : bands.pages) {
+        for (const SectionBand& section : page.sections)
+            for (const Band* band : {&section.gain, &section.input}) {
+                levels.push_back(band->low.LevelsDb());
+                levels.push_back(band->high.LevelsDb());
+            }
+        levels.push_back(page.sum.low.LevelsDb());
+        levels.push_back(page.load.high.LevelsDb());
+    }
+    for (const DriverBand& driver : bands.drivers)
+        levels.push_back(driver.compensated.low.LevelsDb());
+    return levels;
+}
+
+TEST(Tolerance, ASeedGivesTheSameBandsOnEveryRunAndWithAnyNumberOfThreads)
+{
+    const Design design = ThreeWayDesign();
+    const auto run = [&](std::uint64_t seed, unsigned threads) {
+        return Levels(AnalyseTolerances(design, kGrid, std::nullopt, {{5.0L, 10.0L, 2.0L}, 300, seed, threads}));
+    };
+    const auto once = run(5, 1);
+    EXPECT_EQ(run(5, 1), once);
+    EXPECT_EQ(run(5, 2), once);
+    EXPECT_EQ(run(5, 7), once);
+    EXPECT_EQ(run(5, 0), once);
+    EXPECT_NE(run(6, 1), once);
+}
+
+}  // namespace
