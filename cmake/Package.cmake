@@ -19,6 +19,10 @@ if(TARGET crossover)
   configure_file(${man_assets}/crossover.1.in ${generated}/crossover.1 @ONLY)
   list(APPEND man_pages ${generated}/crossover.1)
 endif()
+if(TARGET crossover-designer)
+  configure_file(${man_assets}/crossover-designer.1.in ${generated}/crossover-designer.1 @ONLY)
+  list(APPEND man_pages ${generated}/crossover-designer.1)
+endif()
 
 # Debian wants the manual pages and the changelog compressed at the highest
 # level, without a time stamp so that the package is the same on every build.
@@ -48,7 +52,8 @@ set(CPACK_PACKAGE_DESCRIPTION "A desktop calculator, with a Slovak interface, fo
 two-way and three-way loudspeaker systems. From the driver impedances and the
 crossover frequencies it computes the inductors and capacitors of 6, 12 and
 18 dB/octave filters and, when asked, the resistors of a tweeter attenuation
-pad. The command crossover-calc runs the same calculation for scripts.")
+pad. The command crossover-calc runs the same calculation for scripts, and
+crossover-designer keeps a whole design in a file, recalculated on every edit.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://vyhybky.example.org/)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -60,3 +65,13 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation,
 # The package gets stripped programs; the build tree keeps its symbols.
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The designer is a program of its own in the desktop's menu.
+if(TARGET crossover-designer)
+  set(designer_id sk.vyhybky.CrossoverDesigner)
+  set(assets ${CMAKE_SOURCE_DIR}/assets)
+  install(FILES ${assets}/${designer_id}.desktop DESTINATION share/applications)
+  install(FILES ${assets}/${designer_id}.metainfo.xml DESTINATION share/metainfo)
+  install(FILES ${assets}/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME ${designer_id}.svg)
+  install(FILES ${assets}/icon.png DESTINATION share/icons/hicolor/32x32/apps RENAME ${designer_id}.png)
+endif()

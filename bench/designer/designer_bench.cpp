@@ -1,0 +1,139 @@
+// An edit in the designer up to its new frame: the calculation, the analysis
+// and the painting of the whole window, for the heaviest design it shows.
+#include <QLineEdit>
+#include <QPixmap>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include "design_window.h"
+#include "designer_application.h"
+#include "inputs_panel.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
+#include "separator.h"
+#include "user_dialogs.h"
+
+namespace {
+
+using namespace crossover;
+
+// Three-way with the pad, all three drivers modelled with both networks, E12.
+design::DesignSettings HeaviestDesign()
+{
+    design::DesignSettings settings;
+    settings.bands = design::Bands::ThreeWay;
+    settings.woofer = "8";
+    settings.midrange = "8";
+    settings.tweeter = "6";
+    settings.lower = "500";
+    settings.upper = "4000";
+    settings.attenuation = "6";
+    settings.drivers[0] = design::DriverSettings{"6.2", "0.9", "38", "3.1", "0.42", {}, {}, {}};
+    settings.drivers[1] = design::DriverSettings{"6.4", "0.35", "95", "4", "0.6", {}, {}, {}};
+    settings.drivers[2] = design::DriverSettings{"4.8", "0.05", "900", "2.2", "1.1", {}, {}, {}};
+    settings.series = analysis::ESeries::E12;
+    return settings;
+}
+
+class Unasked final : public designer::UserDialogs {
+public:
+    Unsaved AskUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
+    QString OpenPath(QWidget*, const QString&) override { return {}; }
+    QString SavePath(QWidget*, const QString&, const QString&) override { return {}; }
+    void ShowError(QWidget*, const QString&) override {}
+};
+
+// One keystroke in the upper crossover frequency, alternating between two
+// values so that every iteration is a real change, then the window painted.
+void EditToFrame(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    Unasked dialogs;
+    designer::DesignWindow window(dialogs);
+    window.resize(1300, 680);
+    window.show();
+    window.Apply(HeaviestDesign());
+    QLineEdit& upper = *window.Inputs().Entry(designer::FieldRef{designer::Field::Upper});
+    upper.setCursorPosition(upper.text().size());
+    bool odd = false;
+    QPixmap frame(window.size());
+    for (auto _ : state) {
+        upper.setText(odd ? QStringLiteral("4000") : QStringLiteral("4001"));
+        Q_EMIT upper.textEdited(upper.text());
+        odd = !odd;
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.counters["points"] = static_cast<double>(window.Result().frequencies.size());
+}
+
+BENCHMARK(EditToFrame)->Unit(benchmark::kMillisecond);
+
+// The two halves of it: the calculation and analysis alone, and the painting alone.
+void CalculationAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    design::DesignSettings settings = HeaviestDesign();
+    designer::Calculation calculation;
+    bool odd = false;
+    for (auto _ : state) {
+        settings.upper = odd ? "4000" : "4001";
+        odd = !odd;
+        designer::Calculate(settings, calculation);
+        benchmark::DoNotOptimize(calculation);
+    }
+}
+
+BENCHMARK(CalculationAlone)->Unit(benchmark::kMillisecond);
+
+void PaintingAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    Unasked dialogs;
+    designer::DesignWindow window(dialogs);
+    window.resize(1300, 680);
+    window.show();
+    window.Apply(HeaviestDesign());
+    QPixmap frame(window.size());
+    for (auto _ : state) {
+        window.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+BENCHMARK(PaintingAlone)->Unit(benchmark::kMillisecond);
+
+// The plot's share of the painting: its layout and drawing at the size the window gives it.
+void PlotAlone(benchmark::State& state)
+{
+    SetDecimalSeparator('.');
+    Unasked dialogs;
+    designer::DesignWindow window(dialogs);
+    window.resize(1300, 680);
+    window.show();
+    window.Apply(HeaviestDesign());
+    designer::PlotWidget& plot = window.PlotArea().Plot();
+    QPixmap frame(plot.size());
+    for (auto _ : state) {
+        plot.SetView(plot.View());
+        plot.render(&frame);
+        benchmark::DoNotOptimize(frame);
+    }
+}
+
+BENCHMARK(PlotAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    crossover::designer::DesignerApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

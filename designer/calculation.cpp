@@ -1,0 +1,270 @@
+#include "calculation.h"
+
+#include <charconv>
+#include <exception>
+#include <string_view>
+
+#include "errors.h"
+#include "floating_point_scope.h"
+#include "number_text.h"
+
+namespace crossover::designer {
+
+namespace {
+
+using analysis::Driver;
+
+std::string_view DriverCaption(Driver driver)
+{
+    switch (driver) {
+    case Driver::Midrange: return "Stredotónový reproduktor";
+    case Driver::Tweeter: return "Vysokotónový reproduktor";
+    case Driver::Woofer: break;
+    }
+    return "Hlbokotónový reproduktor";
+}
+
+bool IsNumber(const std::string& text)
+{
+    try {
+        TextToNumber(text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// A notice names a stage, which may read two entries: it goes beside the ones that are no number.
+void PlaceNotice(const std::string& notice, const design::DesignSettings& settings, std::vector<Problem>& problems)
+{
+    const std::pair<Field, const std::string*> entries[] = {
+        {Field::Woofer, &settings.woofer}, {Field::Tweeter, &settings.tweeter}, {Field::Midrange, &settings.midrange},
+        {Field::Lower, &settings.lower},   {Field::Upper, &settings.upper},     {Field::Base, &settings.base},
+    };
+    std::vector<Field> candidates;
+    if (notice == notices::kImpedance)
+        candidates = {Field::Woofer, Field::Tweeter};
+    else if (notice == notices::kFrequencies)
+        candidates = {Field::Lower, Field::Upper};
+    else if (notice == notices::kMidrange)
+        candidates = {Field::Midrange};
+    else if (notice == notices::kBaseFrequency)
+        candidates = {Field::Base};
+    else if (notice == notices::kAttenuation)
+        candidates = {Field::Attenuation};
+    bool placed = false;
+    for (const Field field : candidates) {
+        const std::string* text = nullptr;
+        for (const auto& [entry, value] : entries)
+            if (entry == field)
+                text = value;
+        if (candidates.size() == 1 || (text != nullptr && !IsNumber(*text))) {
+            problems.push_back({FieldRef{field}, notice});
+            placed = true;
+        }
+    }
+    if (!placed)
+        problems.push_back({std::nullopt, notice});
+}
+
+// The messages of a value out of range each name their entry; a fault of the formulas names none.
+std::optional<Field> FieldOfError(const std::string& message)
+{
+    const std::pair<const char*, Field> table[] = {
+        {validation::kWoofer, Field::Woofer},
+        {validation::kTweeter, Field::Tweeter},
+        {validation::kMidrange, Field::Midrange},
+        {validation::kAttenuation, Field::Attenuation},
+        {validation::kBaseFrequency, Field::Base},
+        {validation::kLowerFrequency, Field::Lower},
+        {validation::kUpperFrequency, Field::Upper},
+        {validation::kFrequencyOrder, Field::Upper},
+    };
+    for (const auto& [text, field] : table)
+        if (message == ErrorBoxText(text))
+            return field;
+    return std::nullopt;
+}
+
+struct ParameterReader {
+    Driver driver;
+    std::vector<Problem>& problems;
+    bool failed = false;
+
+    void Fail(Field field, const std::string& text)
+    {
+        problems.push_back({FieldRef{field, driver}, std::string(DriverCaption(driver)) + ": " + text});
+        failed = true;
+    }
+
+    // Le may be 0: a driver without voice-coil inductance.
+    std::optional<long double> Read(Field field, const char* name, const std::optional<std::string>& text)
+    {
+        if (!text || text->empty()) {
+            Fail(field, std::string("zadajte ") + name + "!");
+            return std::nullopt;
+        }
+        long double value;
+        try {
+            value = TextToNumber(*text);
+        } catch (const EConvertError&) {
+            Fail(field, std::string(name) + " musí byť číslo!");
+            return std::nullopt;
+        }
+        if (field == Field::Le ? !(value >= 0) : !(value > 0)) {
+            Fail(field, std::string(name) + (field == Field::Le ? " musí byť nula alebo kladné číslo!"
+                                                                : " musí byť kladné reálne číslo!"));
+            return std::nullopt;
+        }
+        return value;
+    }
+};
+
+bool Given(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+std::optional<analysis::DriverModel> ReadModel(Driver driver, const design::DriverSettings& given,
+                                               std::vector<Problem>& problems)
+{
+    ParameterReader reader{driver, problems};
+    const auto re = reader.Read(Field::Re, "Re", given.re);
+    const auto le = reader.Read(Field::Le, "Le", given.le);
+    std::optional<analysis::Resonance> resonance;
+    if (Given(given.fs) || Given(given.qms) || Given(given.qes)) {
+        const auto fs = reader.Read(Field::Fs, "fs", given.fs);
+        const auto qms = reader.Read(Field::Qms, "Qms", given.qms);
+        const auto qes = reader.Read(Field::Qes, "Qes", given.qes);
+        if (fs && qms && qes)
+            resonance = analysis::Resonance{*fs, *qms, *qes};
+    }
+    if (reader.failed)
+        return std::nullopt;
+    const analysis::DriverModel model{*re, *le, resonance};
+    if (!analysis::Representable(model)) {
+        reader.Fail(Field::Re, "parametre dávajú súčiastky mimo rozsahu!");
+        return std::nullopt;
+    }
+    return model;
+}
+
+std::optional<Grid> ReadGrid(const design::GridSettings& given, std::vector<Problem>& problems)
+{
+    const auto frequency = [&](Field field, const std::string& text) -> std::optional<long double> {
+        try {
+            const long double value = TextToNumber(text);
+            if (value > 0)
+                return value;
+            problems.push_back({FieldRef{field}, "Frekvencia rozsahu musí byť kladné reálne číslo!"});
+        } catch (const EConvertError&) {
+            problems.push_back({FieldRef{field}, "Do políčka pre frekvenciu rozsahu musíte zadať číslo!"});
+        }
+        return std::nullopt;
+    };
+    const auto from = frequency(Field::From, given.from);
+    const auto to = frequency(Field::To, given.to);
+    int points = 0;
+    const std::string& text = given.pointsPerDecade;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), points);
+    const bool pointsRead = error == std::errc() && end == text.data() + text.size() && points >= 1 && points <= 10000;
+    if (!pointsRead)
+        problems.push_back({FieldRef{Field::PointsPerDecade}, "Počet bodov na dekádu je celé číslo od 1 do 10000!"});
+    if (!from || !to || !pointsRead)
+        return std::nullopt;
+    if (!(*from < *to)) {
+        problems.push_back({FieldRef{Field::To}, "Horná frekvencia rozsahu musí byť väčšia ako dolná!"});
+        return std::nullopt;
+    }
+    if (analysis::LogGridSize(*from, *to, points) > kMaximumGridPoints) {
+        problems.push_back({FieldRef{Field::PointsPerDecade}, "Rozsah by mal viac ako 1000000 bodov!"});
+        return std::nullopt;
+    }
+    return Grid{*from, *to, points};
+}
+
+}  // namespace
+
+CalculationRequest RequestOf(const design::DesignSettings& settings)
+{
+    CalculationRequest request;
+    request.Band = settings.bands == design::Bands::TwoWay ? BandChoice::TwoWay : BandChoice::ThreeWay;
+    request.AttenuationWanted = settings.attenuation.has_value();
+    request.AttenuationText = settings.attenuation.value_or("");
+    request.LowerFrequencyText = settings.lower;
+    request.BaseFrequencyText = settings.base;
+    request.UpperFrequencyText = settings.upper;
+    request.WooferImpedanceText = settings.woofer;
+    request.MidrangeImpedanceText = settings.midrange;
+    request.TweeterImpedanceText = settings.tweeter;
+    return request;
+}
+
+void Calculate(const design::DesignSettings& settings, Calculation& out)
+{
+    const FloatingPointScope scope;
+    out.record = analysis::CalculationRecord{};
+    out.problems.clear();
+    out.report.drivers.clear();
+    out.standard = {};
+    out.design.reset();
+    out.series = settings.series;
+
+    const CalculationRequest request = RequestOf(settings);
+    try {
+        CalculateCrossover(request, out.record, out.record);
+    } catch (const std::exception& error) {
+        out.record.error = ErrorBoxText(error.what());
+    }
+    if (out.record.notice)
+        PlaceNotice(*out.record.notice, settings, out.problems);
+    if (out.record.error) {
+        std::optional<FieldRef> where;
+        if (const auto field = FieldOfError(*out.record.error))
+            where = FieldRef{*field};
+        out.problems.push_back({where, *out.record.error});
+    }
+    if (settings.series)
+        out.standard = analysis::StandardValues(out.record.values, *settings.series);
+
+    // A midrange's model has no use in a two-way system; it stays typed for a switch back.
+    analysis::ModelledDrivers models;
+    for (const Driver driver : analysis::kDrivers) {
+        const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
+        if (!given || (driver == Driver::Midrange && request.Band == BandChoice::TwoWay))
+            continue;
+        const auto model = ReadModel(driver, *given, out.problems);
+        if (!model)
+            continue;
+        DriverParts networks{driver, *model, analysis::CompensationFor(*model, settings.compensation), {}};
+        if (settings.series)
+            for (const analysis::CompensationNetwork& network : networks.networks) {
+                networks.standard.emplace_back();
+                for (const analysis::CompensationPart& part : network.parts)
+                    networks.standard.back().push_back(analysis::NearestStandardValue(part.value, *settings.series));
+            }
+        models[driver] = analysis::ModelledDriver{networks.model, networks.networks};
+        out.report.drivers.push_back(std::move(networks));
+    }
+
+    out.grid = ReadGrid(settings.grid, out.problems);
+    // Curves of a design with a wrong entry would look like those of a right one.
+    if (!out.record.shown || !out.problems.empty())
+        return;
+    out.frequencies = analysis::LogGrid(out.grid->from, out.grid->to, out.grid->pointsPerDecade);
+    out.design = analysis::DesignOf(request, out.record.values, models);
+    ResponseReport& report = out.report;
+    analysis::AnalyseResponse(*out.design, out.frequencies, settings.inversion, report.exact);
+    if (settings.series) {
+        if (!report.asBuilt)
+            report.asBuilt.emplace();
+        analysis::AnalyseResponse(analysis::AsBuilt(*out.design, *settings.series), out.frequencies,
+                                  settings.inversion, *report.asBuilt);
+        report.seriesName = analysis::SeriesName(*settings.series);
+    } else {
+        report.asBuilt.reset();
+        report.seriesName.clear();
+    }
+    report.impedance = out.design->impedance;
+    report.crossovers = out.design->crossovers;
+    report.attenuationDb = out.design->attenuationDb;
+}
+
+}  // namespace crossover::designer

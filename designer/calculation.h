@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "design.h"
+#include "design_settings.h"
+#include "fields.h"
+#include "response_files.h"
+#include "response.h"
+#include "standard_values.h"
+
+namespace crossover::designer {
+
+struct Grid {
+    long double from;
+    long double to;
+    int pointsPerDecade;
+};
+
+// Everything a window shows of one design: the cells as the calculation wrote
+// them, what is wrong and where, the parts and, when all is well, the response.
+struct Calculation {
+    analysis::CalculationRecord record;
+    std::vector<Problem> problems;  // in the order found; the first goes to the status line
+    std::optional<analysis::ESeries> series;
+    std::array<std::optional<analysis::StandardValue>, kCellCount> standard;  // with a series
+    std::optional<Grid> grid;
+    std::vector<long double> frequencies;
+    std::optional<analysis::Design> design;  // only when the response was analysed
+    // The response, exact and as built, as crossover-calc's files report it; its
+    // modelled drivers with their networks are there even when nothing was analysed.
+    ResponseReport report;
+
+    bool Analysed() const { return design.has_value(); }
+};
+
+// The calculation's request: the band choice, the pad when an attenuation is typed, the texts.
+CalculationRequest RequestOf(const design::DesignSettings& settings);
+
+// Calculates and analyses the design, its texts read with the separator in
+// force. Reuses `out`'s memory, so a window calls it on every edit.
+void Calculate(const design::DesignSettings& settings, Calculation& out);
+
+// The maximum the grid may have: more would only slow down every edit.
+inline constexpr std::size_t kMaximumGridPoints = 1000000;
+
+}  // namespace crossover::designer

@@ -1,0 +1,360 @@
+#include "design_window.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUndoCommand>
+
+#include <cmath>
+#include <sstream>
+
+#include "atomic_file.h"
+#include "design_file.h"
+#include "inputs_panel.h"
+#include "parts_view.h"
+#include "plot_input.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
+#include "qt_painter.h"
+#include "response_formats.h"
+#include "separator.h"
+#include "user_dialogs.h"
+
+namespace crossover::designer {
+
+namespace {
+
+// One edit of the design. Typing into one entry merges into one step, so that
+// undo takes back a value, not a keystroke.
+class EditCommand final : public QUndoCommand {
+public:
+    EditCommand(DesignWindow& window, design::DesignSettings before, design::DesignSettings after, int key)
+        : window_(window), before_(std::move(before)), after_(std::move(after)), key_(key)
+    {
+        setText(QStringLiteral("úprava"));
+    }
+
+    void undo() override { window_.Apply(before_); }
+    void redo() override { window_.Apply(after_); }
+    int id() const override { return 1; }
+
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* edit = static_cast<const EditCommand*>(other);
+        if (key_ < 0 || edit->key_ != key_)
+            return false;
+        after_ = edit->after_;
+        return true;
+    }
+
+private:
+    DesignWindow& window_;
+    design::DesignSettings before_;
+    design::DesignSettings after_;
+    int key_;
+};
+
+}  // namespace
+
+design::DesignSettings NewDesign()
+{
+    design::DesignSettings settings;
+    settings.bands = design::Bands::TwoWay;
+    settings.woofer = "8";
+    settings.tweeter = "6";
+    settings.base = "3000";
+    return settings;
+}
+
+DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(dialogs)
+{
+    inputs_ = new InputsPanel;
+    parts_ = new PartsView;
+    plot_ = new PlotPanel;
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(inputs_);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(inputs_->sizeHint().width() + 4);
+
+    right_ = new QSplitter(Qt::Vertical);
+    right_->addWidget(plot_);
+    right_->addWidget(parts_);
+    right_->setStretchFactor(0, 3);
+    right_->setStretchFactor(1, 1);
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(scroll);
+    split->addWidget(right_);
+    split->setStretchFactor(1, 1);
+    setCentralWidget(split);
+
+    status_ = new QLabel;
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(status_, 1);
+
+    connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    BuildMenus();
+    resize(1300, 680);
+    ResetTo(NewDesign(), QString());
+}
+
+DesignWindow::~DesignWindow()
+{
+    // The commands refer to the window; they go before it does.
+    undo_.clear();
+}
+
+void DesignWindow::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&Súbor"));
+    file->addAction(tr("&Nový"), QKeySequence::New, this, [this] { New(); });
+    file->addAction(tr("&Otvoriť…"), QKeySequence::Open, this, [this] { Open(); });
+    recentMenu_ = file->addMenu(tr("Otvoriť &nedávny"));
+    file->addAction(tr("&Uložiť"), QKeySequence::Save, this, [this] { Save(); });
+    file->addAction(tr("Uložiť &ako…"), QKeySequence::SaveAs, this, [this] { SaveAs(); });
+    QMenu* exports = file->addMenu(tr("&Export"));
+    exports->addAction(tr("Priebeh ako &SVG…"), this, [this] { Export(".svg", tr("Obrázok SVG (*.svg)")); });
+    exports->addAction(tr("Priebeh ako &PNG…"), this, [this] { Export(".png", tr("Obrázok PNG (*.png)")); });
+    exports->addAction(tr("Tabuľka &CSV…"), this, [this] { Export(".csv", tr("Tabuľka CSV (*.csv)")); });
+    exports->addAction(tr("Údaje &JSON…"), this, [this] { Export(".json", tr("Údaje JSON (*.json)")); });
+    file->addSeparator();
+    file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(tr("Úp&ravy"));
+    QAction* undo = undo_.createUndoAction(this, tr("&Späť"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = undo_.createRedoAction(this, tr("&Znova"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(tr("&Kopírovať súčiastky"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this,
+                    [this] { parts_->Copy(); });
+    FillRecentMenu();
+}
+
+void DesignWindow::FillRecentMenu()
+{
+    recentMenu_->clear();
+    const QStringList paths = recent_.Paths();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()), this,
+                               [this, path] {
+                                   if (KeepChangesOrDiscard())
+                                       OpenFile(path);
+                               })
+            ->setToolTip(path);
+    }
+    recentMenu_->setEnabled(!paths.isEmpty());
+}
+
+void DesignWindow::OnEdited(int key)
+{
+    design::DesignSettings after = inputs_->Read(settings_);
+    if (after == settings_)
+        return;
+    undo_.push(new EditCommand(*this, settings_, std::move(after), key));
+}
+
+void DesignWindow::Apply(const design::DesignSettings& settings)
+{
+    settings_ = settings;
+    inputs_->Show(settings_);
+    Recalculate();
+}
+
+void DesignWindow::Recalculate()
+{
+    Calculate(settings_, calculation_);
+    ++calculations_;
+    inputs_->ShowProblems(calculation_.problems);
+    parts_->Show(calculation_);
+    plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr,
+                       calculation_.problems.empty() ? QString()
+                                                     : QString::fromStdString(calculation_.problems.front().text));
+    if (!calculation_.problems.empty())
+        status_->setText(QString::fromStdString(calculation_.problems.front().text));
+    else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
+        const auto& load = calculation_.report.exact.pages.front();
+        // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
+        const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
+                                 .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+        status_->setText(tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz")
+                             .arg(QString::fromUtf8(PageCaption(load.page).data()), ohms,
+                                  QString::number(double(load.minimumLoadHz), 'f', 0)));
+    } else {
+        status_->setText(tr("Vypočítané."));
+    }
+    Q_EMIT Recalculated();
+}
+
+QString DesignWindow::StatusText() const { return status_->text(); }
+
+void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString& path)
+{
+    path_ = path;
+    undo_.clear();
+    Apply(settings);
+    undo_.setClean();
+    UpdateTitle();
+}
+
+QString DesignWindow::DisplayName() const
+{
+    return path_.isEmpty() ? tr("Bez názvu") : QFileInfo(path_).fileName();
+}
+
+void DesignWindow::UpdateTitle()
+{
+    setWindowTitle(QStringLiteral("%1[*] – Návrh výhybky").arg(DisplayName()));
+    setWindowModified(!undo_.isClean());
+}
+
+bool DesignWindow::KeepChangesOrDiscard()
+{
+    if (undo_.isClean())
+        return true;
+    switch (dialogs_.AskUnsaved(this, DisplayName())) {
+    case UserDialogs::Unsaved::Save: return Save();
+    case UserDialogs::Unsaved::Discard: return true;
+    case UserDialogs::Unsaved::Cancel: break;
+    }
+    return false;
+}
+
+bool DesignWindow::New()
+{
+    if (!KeepChangesOrDiscard())
+        return false;
+    ResetTo(NewDesign(), QString());
+    return true;
+}
+
+bool DesignWindow::Open()
+{
+    if (!KeepChangesOrDiscard())
+        return false;
+    const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+    const QString path = dialogs_.OpenPath(this, folder);
+    return !path.isEmpty() && OpenFile(path);
+}
+
+bool DesignWindow::OpenFile(const QString& path)
+{
+    design::DesignSettings settings;
+    try {
+        settings = design::ReadDesign(path.toStdString(), DecimalSeparator());
+    } catch (const Exception& error) {
+        const QString text = tr("Návrh sa nedá otvoriť: %1").arg(QString::fromStdString(error.Message()));
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    }
+    ResetTo(settings, path);
+    recent_.Add(path);
+    FillRecentMenu();
+    return true;
+}
+
+bool DesignWindow::Save() { return path_.isEmpty() ? SaveAs() : SaveTo(path_); }
+
+bool DesignWindow::SaveAs()
+{
+    QString suggested = path_;
+    if (suggested.isEmpty())
+        suggested = settings_.title.empty() ? tr("navrh.json") : QString::fromStdString(settings_.title) + ".json";
+    QString path = dialogs_.SavePath(this, suggested, QString::fromUtf8(kDesignFilter));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".json");
+    return SaveTo(path);
+}
+
+bool DesignWindow::SaveTo(const QString& path)
+{
+    try {
+        design::SaveDesign(path.toStdString(), settings_, DecimalSeparator());
+    } catch (const Exception& error) {
+        // The design stays as it is in the window, unsaved, for another try elsewhere.
+        const QString text = tr("Návrh sa nepodarilo uložiť: %1").arg(QString::fromStdString(error.Message()));
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    }
+    path_ = path;
+    undo_.setClean();
+    UpdateTitle();
+    recent_.Add(path);
+    FillRecentMenu();
+    status_->setText(tr("Uložené do %1").arg(path));
+    return true;
+}
+
+void DesignWindow::Export(const char* extension, const QString& filter)
+{
+    QString suggested = path_.isEmpty() ? tr("navrh") : QFileInfo(path_).completeBaseName();
+    const QString path = dialogs_.SavePath(this, suggested + QLatin1String(extension), filter);
+    if (!path.isEmpty())
+        ExportResponse(path);
+}
+
+bool DesignWindow::ExportResponse(const QString& path)
+{
+    const auto fail = [this](const QString& why) {
+        const QString text = tr("Export sa nepodaril: %1").arg(why);
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    };
+    if (!calculation_.Analysed())
+        return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                  : QString::fromStdString(calculation_.problems.front().text));
+    std::string content;
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        const plot::PlotInput input = PlotInputOf(calculation_.report);
+        const plot::PlotLayout layout(input, plot_->Plot().View());
+        QImage image(int(std::ceil(layout.Width())), int(std::ceil(layout.Height())), QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            plot::QtPainter surface(painter);
+            layout.Draw(surface);
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        content = bytes.toStdString();
+    } else {
+        const ResponseFormat* format = FormatOfPath(path.toStdString());
+        if (format == nullptr)
+            return fail(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
+        std::ostringstream out;
+        format->write(out, calculation_.report, DecimalSeparator());
+        content = std::move(out).str();
+    }
+    if (const auto reason = WriteFileAtomically(path.toStdString(), content))
+        return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+    status_->setText(tr("Exportované do %1").arg(path));
+    return true;
+}
+
+void DesignWindow::closeEvent(QCloseEvent* event)
+{
+    if (KeepChangesOrDiscard())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace crossover::designer

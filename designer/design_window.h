@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUndoStack>
+
+#include "calculation.h"
+#include "design_settings.h"
+#include "recent_files.h"
+
+class QLabel;
+class QMenu;
+class QSplitter;
+
+namespace crossover::designer {
+
+class InputsPanel;
+class PartsView;
+class PlotPanel;
+class UserDialogs;
+
+// What "Nový" starts from: the two-way example of the manual.
+design::DesignSettings NewDesign();
+
+// The designer's one window: the inputs, the parts they give, and the file the
+// design lives in. Every edit recalculates at once and is one step of undo.
+class DesignWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit DesignWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
+    ~DesignWindow() override;
+
+    // Each asks about unsaved changes first where it would drop them; false when
+    // the user cancels or the file cannot be read or written, which the user is told.
+    bool New();
+    bool Open();
+    bool OpenFile(const QString& path);
+    bool Save();
+    bool SaveAs();
+    // The response as crossover-calc --response writes it, by the path's ending
+    // (.svg, .csv, .json), or the plot as a picture (.png). False, with the user
+    // told why, when there is no response or the file cannot be written.
+    bool ExportResponse(const QString& path);
+
+    const design::DesignSettings& Settings() const { return settings_; }
+    const Calculation& Result() const { return calculation_; }
+    const QString& FilePath() const { return path_; }
+    QString StatusText() const;
+    bool Modified() const { return !undo_.isClean(); }
+    int Calculations() const { return calculations_; }
+
+    InputsPanel& Inputs() const { return *inputs_; }
+    PartsView& Parts() const { return *parts_; }
+    PlotPanel& PlotArea() const { return *plot_; }
+    QUndoStack& UndoStack() { return undo_; }
+
+    // Shows the settings and recalculates; the undo stack's commands call it.
+    void Apply(const design::DesignSettings& settings);
+
+Q_SIGNALS:
+    void Recalculated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void OnEdited(int key);
+    void Recalculate();
+    void ResetTo(const design::DesignSettings& settings, const QString& path);
+    bool SaveTo(const QString& path);
+    bool KeepChangesOrDiscard();
+    void UpdateTitle();
+    void FillRecentMenu();
+    void Export(const char* extension, const QString& filter);
+    QString DisplayName() const;
+
+    UserDialogs& dialogs_;
+    design::DesignSettings settings_;
+    Calculation calculation_;
+    QString path_;
+    QUndoStack undo_;
+    RecentFiles recent_;
+    int calculations_ = 0;
+
+    InputsPanel* inputs_;
+    PartsView* parts_;
+    PlotPanel* plot_;
+    QSplitter* right_;
+    QLabel* status_;
+    QMenu* recentMenu_ = nullptr;
+};
+
+}  // namespace crossover::designer

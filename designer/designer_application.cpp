@@ -1,0 +1,24 @@
+#include "designer_application.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QPixmap>
+
+#include "separator.h"
+
+namespace crossover::designer {
+
+DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setOrganizationName(QStringLiteral("vyhybky"));
+    setApplicationName(QStringLiteral("crossover-designer"));
+    setDesktopFileName(QStringLiteral("sk.vyhybky.CrossoverDesigner"));
+    // The program speaks Slovak whatever the locale, so its standard dialogs do too.
+    if (translator_.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&translator_);
+    // Read as PNG outright: detecting the format would load every image plugin first.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon.png"), "PNG")));
+    ReadDecimalSeparatorFromLocale();
+}
+
+}  // namespace crossover::designer

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace crossover::designer {
+
+// The application object: its name for the settings, the toolkit's Slovak
+// texts for its standard dialogs, the icon and the locale's decimal separator.
+class DesignerApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    DesignerApplication(int& argc, char** argv);
+
+private:
+    QTranslator translator_;
+};
+
+}  // namespace crossover::designer

@@ -1,0 +1,391 @@
+#include "inputs_panel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "standard_values.h"
+
+namespace crossover::designer {
+
+namespace {
+
+using analysis::Driver;
+using analysis::ESeries;
+
+constexpr ESeries kSeries[] = {ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E48, ESeries::E96, ESeries::E192};
+
+const char* const kDriverCaptions[] = {"Hlbokotónový", "Stredotónový", "Vysokotónový"};  // by Driver
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+QString Text(const std::optional<std::string>& text) { return text ? Text(*text) : QString(); }
+
+std::optional<std::string> Optional(const QLineEdit& entry)
+{
+    if (entry.text().isEmpty())
+        return std::nullopt;
+    return entry.text().toStdString();
+}
+
+void SetText(QLineEdit& entry, const QString& text)
+{
+    if (entry.text() != text)
+        entry.setText(text);
+}
+
+void SetChecked(QCheckBox& box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box.setChecked(checked);
+}
+
+}  // namespace
+
+int InputsPanel::KeyOf(FieldRef field) { return static_cast<int>(field.field) * 3 + static_cast<int>(field.driver); }
+
+QLineEdit* InputsPanel::AddEntry(FieldRef field, QWidget* parent, int width)
+{
+    auto* entry = new QLineEdit(parent);
+    if (width > 0)
+        entry->setFixedWidth(width);
+    const int key = KeyOf(field);
+    entries_[key] = entry;
+    connect(entry, &QLineEdit::textEdited, this, [this, key] { Q_EMIT Edited(key); });
+    return entry;
+}
+
+QLabel* InputsPanel::AddMessage(QGridLayout& grid, int row, int column, int span)
+{
+    auto* message = new QLabel;
+    message->setWordWrap(true);
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    message->setPalette(palette);
+    message->hide();
+    grid.addWidget(message, row, column, 1, span);
+    return message;
+}
+
+void InputsPanel::Connect(QCheckBox& box)
+{
+    connect(&box, &QCheckBox::clicked, this, [this] {
+        EnableForBands();
+        Q_EMIT Edited(-1);
+    });
+}
+
+InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* titleRow = new QHBoxLayout;
+    auto* titleLabel = new QLabel(tr("&Názov:"));
+    title_ = new QLineEdit;
+    titleLabel->setBuddy(title_);
+    connect(title_, &QLineEdit::textEdited, this, [this] { Q_EMIT Edited(1000); });
+    titleRow->addWidget(titleLabel);
+    titleRow->addWidget(title_);
+    layout->addLayout(titleRow);
+
+    // The system: band choice, impedances beside frequencies, the pad.
+    auto* system = new QGroupBox(tr("Sústava"));
+    auto* grid = new QGridLayout(system);
+    twoWay_ = new QRadioButton(tr("&Dvojpásmová"));
+    threeWay_ = new QRadioButton(tr("&Trojpásmová"));
+    for (QRadioButton* button : {twoWay_, threeWay_})
+        connect(button, &QRadioButton::clicked, this, [this] {
+            EnableForBands();
+            Q_EMIT Edited(-1);
+        });
+    grid->addWidget(twoWay_, 0, 0, 1, 2);
+    grid->addWidget(threeWay_, 0, 3, 1, 2);
+    const struct {
+        Field field;
+        const char* caption;
+        const char* unit;
+        int row;
+        int column;
+    } systemEntries[] = {
+        {Field::Woofer, "Hlbokotónový:", "Ω", 1, 0},  {Field::Base, "Deliaca frekvencia:", "Hz", 1, 3},
+        {Field::Midrange, "Stredotónový:", "Ω", 3, 0}, {Field::Lower, "Dolná frekvencia:", "Hz", 3, 3},
+        {Field::Tweeter, "Vysokotónový:", "Ω", 5, 0},  {Field::Upper, "Horná frekvencia:", "Hz", 5, 3},
+    };
+    for (const auto& e : systemEntries) {
+        auto* label = new QLabel(tr(e.caption));
+        QLineEdit* entry = AddEntry(FieldRef{e.field}, system, 80);
+        label->setBuddy(entry);
+        grid->addWidget(label, e.row, e.column);
+        grid->addWidget(entry, e.row, e.column + 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(e.unit)), e.row, e.column + 2);
+        rows_.push_back({{FieldRef{e.field}}, AddMessage(*grid, e.row + 1, e.column, 3)});
+    }
+    pad_ = new QCheckBox(tr("Ú&tlm výškového:"));
+    Connect(*pad_);
+    QLineEdit* attenuation = AddEntry(FieldRef{Field::Attenuation}, system, 80);
+    grid->addWidget(pad_, 7, 0);
+    grid->addWidget(attenuation, 7, 1);
+    grid->addWidget(new QLabel(QStringLiteral("dB")), 7, 2);
+    rows_.push_back({{FieldRef{Field::Attenuation}}, AddMessage(*grid, 8, 0, 6)});
+    grid->setColumnStretch(6, 1);
+    layout->addWidget(system);
+
+    // The driver models, one row each; a driver without a model is its nominal impedance.
+    auto* drivers = new QGroupBox(tr("Modely reproduktorov"));
+    auto* driverGrid = new QGridLayout(drivers);
+    const struct {
+        Field field;
+        const char* caption;
+    } parameters[] = {{Field::Re, "Re (Ω)"}, {Field::Le, "Le (mH)"}, {Field::Fs, "fs (Hz)"},
+                      {Field::Qms, "Qms"},   {Field::Qes, "Qes"}};
+    for (int p = 0; p < 5; ++p)
+        driverGrid->addWidget(new QLabel(QString::fromUtf8(parameters[p].caption)), 0, p + 1);
+    for (const Driver driver : analysis::kDrivers) {
+        const int index = static_cast<int>(driver);
+        const int row = 1 + 2 * index;
+        QCheckBox*& box = modelled_[static_cast<std::size_t>(index)];
+        box = new QCheckBox(tr(kDriverCaptions[index]));
+        Connect(*box);
+        driverGrid->addWidget(box, row, 0);
+        Row messages{{}, nullptr};
+        for (int p = 0; p < 5; ++p) {
+            const FieldRef field{parameters[p].field, driver};
+            driverGrid->addWidget(AddEntry(field, drivers, 64), row, p + 1);
+            messages.fields.push_back(field);
+        }
+        messages.message = AddMessage(*driverGrid, row + 1, 0, 6);
+        rows_.push_back(std::move(messages));
+    }
+    driverGrid->setColumnStretch(6, 1);
+    layout->addWidget(drivers);
+
+    // What the analysis does with the design.
+    auto* analysis = new QGroupBox(tr("Analýza"));
+    auto* analysisGrid = new QGridLayout(analysis);
+    zobel_ = new QCheckBox(tr("&Zobelov člen"));
+    notch_ = new QCheckBox(tr("Kompenzácia &rezonancie"));
+    Connect(*zobel_);
+    Connect(*notch_);
+    analysisGrid->addWidget(new QLabel(tr("Kompenzácia:")), 0, 0);
+    analysisGrid->addWidget(zobel_, 0, 1, 1, 2);
+    analysisGrid->addWidget(notch_, 0, 3, 1, 3);
+
+    series_ = new QComboBox;
+    series_->addItem(tr("presné hodnoty"));
+    for (const ESeries series : kSeries)
+        series_->addItem(QString::fromUtf8(analysis::SeriesName(series).data()));
+    connect(series_, &QComboBox::activated, this, [this] { Q_EMIT Edited(-1); });
+    auto* seriesLabel = new QLabel(tr("Rad &hodnôt:"));
+    seriesLabel->setBuddy(series_);
+    analysisGrid->addWidget(seriesLabel, 1, 0);
+    analysisGrid->addWidget(series_, 1, 1, 1, 2);
+
+    ownPolarity_ = new QCheckBox(tr("&Obrátená polarita:"));
+    Connect(*ownPolarity_);
+    analysisGrid->addWidget(ownPolarity_, 2, 0);
+    const char* const inversionCaptions[] = {"hlbokotónový", "stredotónový", "vysokotónový"};
+    for (const Driver driver : analysis::kDrivers) {
+        const int index = static_cast<int>(driver);
+        inverted_[static_cast<std::size_t>(index)] = new QCheckBox(tr(inversionCaptions[index]));
+        Connect(*inverted_[static_cast<std::size_t>(index)]);
+        analysisGrid->addWidget(inverted_[static_cast<std::size_t>(index)], 2, 1 + 2 * index, 1, 2);
+    }
+
+    auto* range = new QHBoxLayout;
+    auto* rangeLabel = new QLabel(tr("Rozsah &od"));
+    QLineEdit* from = AddEntry(FieldRef{Field::From}, analysis, 64);
+    rangeLabel->setBuddy(from);
+    range->addWidget(rangeLabel);
+    range->addWidget(from);
+    range->addWidget(new QLabel(tr("do")));
+    range->addWidget(AddEntry(FieldRef{Field::To}, analysis, 64));
+    range->addWidget(new QLabel(tr("Hz, bodov na dekádu")));
+    range->addWidget(AddEntry(FieldRef{Field::PointsPerDecade}, analysis, 48));
+    range->addStretch();
+    analysisGrid->addLayout(range, 3, 0, 1, 7);
+    rows_.push_back({{FieldRef{Field::From}, FieldRef{Field::To}, FieldRef{Field::PointsPerDecade}},
+                     AddMessage(*analysisGrid, 4, 0, 7)});
+    analysisGrid->setColumnStretch(7, 1);
+    layout->addWidget(analysis);
+    layout->addStretch();
+
+    // Down each column of the system, then across each driver's row, as a reader goes.
+    QList<QWidget*> order = {title_, twoWay_, threeWay_};
+    for (const Field field : {Field::Woofer, Field::Midrange, Field::Tweeter, Field::Base, Field::Lower, Field::Upper})
+        order.append(Entry(FieldRef{field}));
+    order += {pad_, Entry(FieldRef{Field::Attenuation})};
+    for (const Driver driver : analysis::kDrivers) {
+        order.append(modelled_[static_cast<std::size_t>(driver)]);
+        for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
+            order.append(Entry(FieldRef{field, driver}));
+    }
+    order += {zobel_, notch_, series_, ownPolarity_};
+    for (QCheckBox* box : inverted_)
+        order.append(box);
+    for (const Field field : {Field::From, Field::To, Field::PointsPerDecade})
+        order.append(Entry(FieldRef{field}));
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    Show(design::DesignSettings{});
+}
+
+QLineEdit* InputsPanel::Entry(FieldRef field) const
+{
+    const auto found = entries_.find(KeyOf(field));
+    return found == entries_.end() ? nullptr : found->second;
+}
+
+void InputsPanel::EnableForBands()
+{
+    const bool threeWay = threeWay_->isChecked();
+    Entry(FieldRef{Field::Base})->setEnabled(!threeWay);
+    for (const Field field : {Field::Midrange, Field::Lower, Field::Upper})
+        Entry(FieldRef{field})->setEnabled(threeWay);
+    Entry(FieldRef{Field::Attenuation})->setEnabled(pad_->isChecked());
+    for (const Driver driver : analysis::kDrivers) {
+        const bool used = driver != Driver::Midrange || threeWay;
+        const auto index = static_cast<std::size_t>(driver);
+        modelled_[index]->setEnabled(used);
+        for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
+            Entry(FieldRef{field, driver})->setEnabled(used && modelled_[index]->isChecked());
+        inverted_[index]->setEnabled(used && ownPolarity_->isChecked());
+    }
+}
+
+void InputsPanel::Show(const design::DesignSettings& settings)
+{
+    SetText(*title_, Text(settings.title));
+    {
+        const QSignalBlocker two(twoWay_);
+        const QSignalBlocker three(threeWay_);
+        (settings.bands == design::Bands::TwoWay ? twoWay_ : threeWay_)->setChecked(true);
+    }
+    const std::pair<Field, const std::string*> texts[] = {
+        {Field::Woofer, &settings.woofer}, {Field::Midrange, &settings.midrange}, {Field::Tweeter, &settings.tweeter},
+        {Field::Base, &settings.base},     {Field::Lower, &settings.lower},       {Field::Upper, &settings.upper},
+        {Field::From, &settings.grid.from}, {Field::To, &settings.grid.to},
+        {Field::PointsPerDecade, &settings.grid.pointsPerDecade},
+    };
+    for (const auto& [field, text] : texts)
+        SetText(*Entry(FieldRef{field}), Text(*text));
+    SetChecked(*pad_, settings.attenuation.has_value());
+    SetText(*Entry(FieldRef{Field::Attenuation}), Text(settings.attenuation));
+
+    for (const Driver driver : analysis::kDrivers) {
+        const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
+        SetChecked(*modelled_[static_cast<std::size_t>(driver)], given.has_value());
+        const design::DriverSettings none;
+        const design::DriverSettings& shown = given ? *given : none;
+        SetText(*Entry(FieldRef{Field::Re, driver}), Text(shown.re));
+        SetText(*Entry(FieldRef{Field::Le, driver}), Text(shown.le));
+        SetText(*Entry(FieldRef{Field::Fs, driver}), Text(shown.fs));
+        SetText(*Entry(FieldRef{Field::Qms, driver}), Text(shown.qms));
+        SetText(*Entry(FieldRef{Field::Qes, driver}), Text(shown.qes));
+    }
+    SetChecked(*zobel_, settings.compensation.zobel);
+    SetChecked(*notch_, settings.compensation.notch);
+    {
+        const QSignalBlocker blocker(series_);
+        int index = 0;
+        for (int i = 0; i < int(std::size(kSeries)); ++i)
+            if (settings.series == kSeries[i])
+                index = i + 1;
+        series_->setCurrentIndex(index);
+    }
+    SetChecked(*ownPolarity_, settings.inversion.has_value());
+    for (const Driver driver : analysis::kDrivers)
+        SetChecked(*inverted_[static_cast<std::size_t>(driver)], settings.inversion && (*settings.inversion)[driver]);
+    EnableForBands();
+}
+
+design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) const
+{
+    design::DesignSettings settings = base;
+    settings.title = title_->text().toStdString();
+    settings.bands = threeWay_->isChecked() ? design::Bands::ThreeWay : design::Bands::TwoWay;
+    const auto text = [this](Field field) { return Entry(FieldRef{field})->text().toStdString(); };
+    settings.woofer = text(Field::Woofer);
+    settings.midrange = text(Field::Midrange);
+    settings.tweeter = text(Field::Tweeter);
+    settings.base = text(Field::Base);
+    settings.lower = text(Field::Lower);
+    settings.upper = text(Field::Upper);
+    settings.attenuation.reset();
+    if (pad_->isChecked())
+        settings.attenuation = text(Field::Attenuation);
+    for (const Driver driver : analysis::kDrivers) {
+        auto& given = settings.drivers[static_cast<std::size_t>(driver)];
+        if (!modelled_[static_cast<std::size_t>(driver)]->isChecked()) {
+            given.reset();
+            continue;
+        }
+        // A measured file or an offset the panel does not show stays with the driver.
+        if (!given)
+            given.emplace();
+        given->re = Optional(*Entry(FieldRef{Field::Re, driver}));
+        given->le = Optional(*Entry(FieldRef{Field::Le, driver}));
+        given->fs = Optional(*Entry(FieldRef{Field::Fs, driver}));
+        given->qms = Optional(*Entry(FieldRef{Field::Qms, driver}));
+        given->qes = Optional(*Entry(FieldRef{Field::Qes, driver}));
+    }
+    settings.compensation = {zobel_->isChecked(), notch_->isChecked()};
+    settings.series.reset();
+    if (series_->currentIndex() > 0)
+        settings.series = kSeries[series_->currentIndex() - 1];
+    settings.inversion.reset();
+    if (ownPolarity_->isChecked()) {
+        analysis::Inversion inversion{};
+        for (const Driver driver : analysis::kDrivers)
+            inversion[driver] = inverted_[static_cast<std::size_t>(driver)]->isChecked();
+        settings.inversion = inversion;
+    }
+    settings.grid = {text(Field::From), text(Field::To), text(Field::PointsPerDecade)};
+    return settings;
+}
+
+void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
+{
+    // Only what changed is touched: a new palette restyles its entry, on every keystroke.
+    QPalette marked;
+    marked.setColor(QPalette::Base, QColor(255, 220, 220));
+    std::map<QLineEdit*, QString> wrong;
+    for (Row& row : rows_) {
+        QStringList messages;
+        for (const Problem& problem : problems)
+            for (const FieldRef field : row.fields)
+                if (problem.where == field) {
+                    messages.append(QString::fromStdString(problem.text));
+                    wrong[Entry(field)] = QString::fromStdString(problem.text);
+                }
+        const QString text = messages.join(QLatin1Char('\n'));
+        if (row.message->text() != text)
+            row.message->setText(text);
+        row.message->setVisible(!messages.isEmpty());
+    }
+    for (const auto& [key, entry] : entries_) {
+        const auto found = wrong.find(entry);
+        const QString tip = found == wrong.end() ? QString() : found->second;
+        if (entry->toolTip() == tip)
+            continue;
+        entry->setToolTip(tip);
+        entry->setPalette(found == wrong.end() ? QPalette() : marked);
+    }
+}
+
+QString InputsPanel::MessageBeside(FieldRef field) const
+{
+    for (const Row& row : rows_)
+        for (const FieldRef candidate : row.fields)
+            if (candidate == field)
+                return row.message->text();
+    return {};
+}
+
+}  // namespace crossover::designer

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include <QWidget>
+
+#include "design_settings.h"
+#include "fields.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace crossover::designer {
+
+// Every entry of a design, and the messages of the last calculation beside them.
+// The panel only shows settings and reports edits; the window owns the design.
+class InputsPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InputsPanel(QWidget* parent = nullptr);
+
+    // Shows the settings; leaves an entry that already holds its text alone, so
+    // that the cursor of the one being typed into stays where it is.
+    void Show(const design::DesignSettings& settings);
+
+    // The settings as the entries hold them; what the panel has no entry for
+    // (title aside: notes, alignment, real parts) comes from `base`.
+    design::DesignSettings Read(const design::DesignSettings& base) const;
+
+    // Marks each field of a problem and writes its message beside it; clears the rest.
+    void ShowProblems(const std::vector<Problem>& problems);
+
+    QLineEdit* Entry(FieldRef field) const;
+    QLineEdit* TitleEntry() const { return title_; }
+    QRadioButton* TwoWay() const { return twoWay_; }
+    QRadioButton* ThreeWay() const { return threeWay_; }
+    QCheckBox* PadWanted() const { return pad_; }
+    QCheckBox* Modelled(analysis::Driver driver) const { return modelled_[static_cast<std::size_t>(driver)]; }
+    QComboBox* Series() const { return series_; }
+    QString MessageBeside(FieldRef field) const;
+
+Q_SIGNALS:
+    // An edit by the user; `key` tells one entry from another, so that typing
+    // into one entry can become one step of undo. Negative for a switch.
+    void Edited(int key);
+
+private:
+    struct Row {
+        std::vector<FieldRef> fields;
+        QLabel* message;
+    };
+
+    QLineEdit* AddEntry(FieldRef field, QWidget* parent, int width = 0);
+    QLabel* AddMessage(QGridLayout& grid, int row, int column, int span);
+    void EnableForBands();
+    void Connect(QCheckBox& box);
+    static int KeyOf(FieldRef field);
+
+    QLineEdit* title_;
+    QRadioButton* twoWay_;
+    QRadioButton* threeWay_;
+    QCheckBox* pad_;
+    std::map<int, QLineEdit*> entries_;  // by KeyOf
+    std::array<QCheckBox*, 3> modelled_{};
+    QCheckBox* zobel_;
+    QCheckBox* notch_;
+    QComboBox* series_;
+    QCheckBox* ownPolarity_;
+    std::array<QCheckBox*, 3> inverted_{};
+    std::vector<Row> rows_;
+};
+
+}  // namespace crossover::designer

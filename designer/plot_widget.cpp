@@ -1,0 +1,303 @@
+#include "plot_widget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "plot_input.h"
+#include "qt_painter.h"
+#include "separator.h"
+
+namespace crossover::designer {
+
+namespace {
+
+using analysis::Complex;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+// Two decimals, which a reader compares at a glance; never "-0.00".
+QString Number(long double x)
+{
+    QString text = QString::number(double(x), 'f', 2);
+    if (text == QStringLiteral("-0.00"))
+        text.remove(0, 1);
+    return text.replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+}
+
+// The grid point nearest to f on the logarithmic axis.
+std::size_t NearestIndex(const std::vector<long double>& frequencies, long double f)
+{
+    const auto above = std::lower_bound(frequencies.begin(), frequencies.end(), f);
+    if (above == frequencies.begin())
+        return 0;
+    if (above == frequencies.end())
+        return frequencies.size() - 1;
+    const auto below = above - 1;
+    return std::size_t((f / *below < *above / f ? below : above) - frequencies.begin());
+}
+
+QString ValueText(plot::PanelKind kind, Complex value)
+{
+    switch (kind) {
+    case plot::PanelKind::Level: return Number(20 * std::log10(std::abs(value))) + QStringLiteral(" dB");
+    case plot::PanelKind::Phase:
+        return Number(std::arg(value) * 180 / std::numbers::pi_v<long double>) + QStringLiteral("°");
+    case plot::PanelKind::Load: break;
+    }
+    return Number(std::abs(value)) + QStringLiteral(" Ω");
+}
+
+}  // namespace
+
+PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(320, 200);
+}
+
+void PlotWidget::Show(const ResponseReport* report, const QString& why)
+{
+    report_ = report != nullptr && !report->exact.pages.empty() ? report : nullptr;
+    why_ = why;
+    // A zoomed range stays while the design changes, as long as the grid does.
+    const std::pair<long double, long double> grid =
+        report_ != nullptr ? std::pair{report_->exact.frequencies.front(), report_->exact.frequencies.back()}
+                           : std::pair{0.0L, 0.0L};
+    if (grid != grid_)
+        view_.range.reset();
+    if (report_ != nullptr)
+        grid_ = grid;
+    Relayout();
+}
+
+void PlotWidget::SetView(const plot::PlotView& view)
+{
+    view_ = view;
+    Relayout();
+}
+
+void PlotWidget::Relayout()
+{
+    layout_.reset();
+    if (report_ != nullptr) {
+        input_ = PlotInputOf(*report_);
+        layout_.emplace(input_, view_);
+    }
+    SetReadout(QString());
+    update();
+}
+
+std::pair<long double, long double> PlotWidget::Range() const
+{
+    if (view_.range)
+        return *view_.range;
+    if (report_ == nullptr)
+        return {0, 0};
+    return {report_->exact.frequencies.front(), report_->exact.frequencies.back()};
+}
+
+QTransform PlotWidget::LayoutToWidget() const
+{
+    // One scale for both directions, so that the text keeps its shape.
+    const double scale = std::min(width() / layout_->Width(), height() / layout_->Height());
+    QTransform transform;
+    transform.translate((width() - layout_->Width() * scale) / 2, 0);
+    transform.scale(scale, scale);
+    return transform;
+}
+
+plot::Point PlotWidget::LayoutPoint(QPointF widget) const
+{
+    const QPointF point = LayoutToWidget().inverted().map(widget);
+    return {point.x(), point.y()};
+}
+
+std::optional<QPointF> PlotWidget::PointAt(std::size_t row, plot::PanelKind kind, long double frequency) const
+{
+    if (!layout_)
+        return std::nullopt;
+    for (const plot::Panel& panel : layout_->Panels())
+        if (panel.row == row && panel.kind == kind)
+            return LayoutToWidget().map(
+                QPointF(panel.X(frequency), (panel.box.top + panel.box.bottom) / 2));
+    return std::nullopt;
+}
+
+void PlotWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    ++frames_;
+    if (!layout_) {
+        painter.fillRect(rect(), palette().window());
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                         why_.isEmpty() ? tr("Bez priebehu.") : tr("Bez priebehu: %1").arg(why_));
+        return;
+    }
+    painter.fillRect(rect(), Qt::white);
+    painter.setTransform(LayoutToWidget());
+    plot::QtPainter surface(painter);
+    layout_->Draw(surface);
+}
+
+QString PlotWidget::ReadoutAt(QPointF widget) const
+{
+    if (!layout_)
+        return {};
+    const plot::Panel* panel = layout_->PanelAt(LayoutPoint(widget));
+    if (panel == nullptr)
+        return {};
+    const long double f = panel->FrequencyAt(LayoutPoint(widget).x);
+    const std::size_t i = NearestIndex(report_->exact.frequencies, f);
+    const analysis::PageResponse& page = report_->exact.pages[panel->row];
+    const analysis::PageResponse* built = report_->asBuilt && view_.visible.asBuilt
+                                              ? &report_->asBuilt->pages[panel->row]
+                                              : nullptr;
+    QStringList parts;
+    const auto add = [&](const QString& name, const analysis::Trace& exact, const analysis::Trace* asBuilt) {
+        QString text = name + QLatin1Char(' ');
+        if (view_.visible.exact)
+            text += ValueText(panel->kind, exact.values[i]);
+        if (asBuilt != nullptr)
+            text += (view_.visible.exact ? QStringLiteral(" (%1: %2)") : QStringLiteral("%1: %2"))
+                        .arg(Text(report_->seriesName), ValueText(panel->kind, asBuilt->values[i]));
+        parts.append(text);
+    };
+    if (panel->kind == plot::PanelKind::Load) {
+        if (view_.visible.load)
+            add(tr("záťaž"), page.load, built != nullptr ? &built->load : nullptr);
+        for (std::size_t d = 0; d < report_->exact.drivers.size(); ++d) {
+            const auto& driver = report_->exact.drivers[d];
+            const QString name = Text(std::string(DriverCaption(driver.driver))).toLower();
+            if (view_.visible.driverOwn)
+                parts.append(name + QLatin1Char(' ') + ValueText(panel->kind, driver.own.values[i]));
+            if (view_.visible.driverCompensated)
+                parts.append(name + tr(" s kompenzáciou ") + ValueText(panel->kind, driver.compensated.values[i]));
+        }
+    } else {
+        for (std::size_t s = 0; s < page.sections.size(); ++s) {
+            const analysis::SectionResponse& section = page.sections[s];
+            if (!view_.visible.sections[static_cast<std::size_t>(section.driver)])
+                continue;
+            add(Text(std::string(SectionCaption(section.section))).toLower(), section.gain,
+                built != nullptr ? &built->sections[s].gain : nullptr);
+        }
+        if (view_.visible.sum)
+            add(tr("súčet"), page.sum, built != nullptr ? &built->sum : nullptr);
+    }
+    return QStringLiteral("%1, %2: %3")
+        .arg(Text(plot::HertzText(report_->exact.frequencies[i], DecimalSeparator())), Text(std::string(PageCaption(page.page))),
+             parts.join(QStringLiteral(", ")));
+}
+
+void PlotWidget::SetReadout(const QString& text)
+{
+    if (text == readout_)
+        return;
+    readout_ = text;
+    Q_EMIT ReadoutChanged(readout_);
+}
+
+void PlotWidget::SetRange(long double from, long double to)
+{
+    const auto [first, last] = std::pair{report_->exact.frequencies.front(), report_->exact.frequencies.back()};
+    from = std::max(from, first);
+    to = std::min(to, last);
+    // A tenth of an octave is as close as the grid's points make sense.
+    if (!(to / from > std::pow(2.0L, 0.1L)))
+        return;
+    if (from == first && to == last)
+        view_.range.reset();
+    else
+        view_.range = std::pair{from, to};
+    Relayout();
+}
+
+void PlotWidget::Zoom(long double about, double factor)
+{
+    const auto [from, to] = Range();
+    SetRange(about * std::pow(from / about, factor), about * std::pow(to / about, factor));
+}
+
+void PlotWidget::Pan(double decades)
+{
+    const auto [first, last] = std::pair{report_->exact.frequencies.front(), report_->exact.frequencies.back()};
+    auto [from, to] = Range();
+    long double step = std::pow(10.0L, decades);
+    // Against an end the range stops rather than shrinks.
+    step = std::clamp(step, first / from, last / to);
+    SetRange(from * step, to * step);
+}
+
+void PlotWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragFrom_ && layout_) {
+        const double dx = LayoutPoint(event->position()).x - LayoutPoint(*dragFrom_).x;
+        const double decades = -dx / dragWidth_ * std::log10(double(dragRange_.second / dragRange_.first));
+        view_.range = dragRange_;
+        Pan(decades);
+    }
+    SetReadout(ReadoutAt(event->position()));
+}
+
+void PlotWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !layout_)
+        return;
+    const plot::Panel* panel = layout_->PanelAt(LayoutPoint(event->position()));
+    if (panel == nullptr)
+        return;
+    dragFrom_ = event->position();
+    dragRange_ = Range();
+    dragWidth_ = panel->box.right - panel->box.left;
+}
+
+void PlotWidget::mouseReleaseEvent(QMouseEvent*) { dragFrom_.reset(); }
+
+void PlotWidget::mouseDoubleClickEvent(QMouseEvent*)
+{
+    if (layout_ && view_.range) {
+        view_.range.reset();
+        Relayout();
+    }
+}
+
+void PlotWidget::wheelEvent(QWheelEvent* event)
+{
+    if (!layout_)
+        return;
+    const plot::Panel* panel = layout_->PanelAt(LayoutPoint(event->position()));
+    const long double about = panel != nullptr ? panel->FrequencyAt(LayoutPoint(event->position()).x)
+                                               : std::sqrt(Range().first * Range().second);
+    Zoom(about, std::pow(0.8, event->angleDelta().y() / 120.0));
+    event->accept();
+}
+
+void PlotWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (!layout_)
+        return QWidget::keyPressEvent(event);
+    const long double middle = std::sqrt(Range().first * Range().second);
+    const double width = std::log10(double(Range().second / Range().first));
+    switch (event->key()) {
+    case Qt::Key_Plus: case Qt::Key_Equal: Zoom(middle, 0.8); break;
+    case Qt::Key_Minus: Zoom(middle, 1.25); break;
+    case Qt::Key_Left: Pan(-width / 8); break;
+    case Qt::Key_Right: Pan(width / 8); break;
+    case Qt::Key_0: case Qt::Key_Home:
+        view_.range.reset();
+        Relayout();
+        break;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void PlotWidget::leaveEvent(QEvent*) { SetReadout(QString()); }
+
+}  // namespace crossover::designer

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include <QWidget>
+
+#include "plot_layout.h"
+#include "response_files.h"
+
+namespace crossover::designer {
+
+// The response plot drawn by its one layout on the screen, with what a window
+// adds: the value of each visible trace under the mouse, zoom and pan of the
+// frequency range (wheel, drag, double-click back to the whole grid, and the
+// keys + − ← → 0), the traces and the phase chosen through the view.
+class PlotWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlotWidget(QWidget* parent = nullptr);
+
+    // The report must live until the next Show; none leaves the plot empty with `why`.
+    void Show(const ResponseReport* report, const QString& why = QString());
+
+    const plot::PlotView& View() const { return view_; }
+    void SetView(const plot::PlotView& view);
+    // The frequency range shown; the whole grid unless zoomed.
+    std::pair<long double, long double> Range() const;
+
+    QString Readout() const { return readout_; }
+    int Frames() const { return frames_; }
+    bool HasPlot() const { return layout_.has_value(); }
+    // Where the widget shows a frequency in the first panel of a kind on a row.
+    std::optional<QPointF> PointAt(std::size_t row, plot::PanelKind kind, long double frequency) const;
+
+Q_SIGNALS:
+    void ReadoutChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void Relayout();
+    QTransform LayoutToWidget() const;
+    plot::Point LayoutPoint(QPointF widget) const;
+    void SetRange(long double from, long double to);
+    // Zoom by a factor of the range's width in decades about a frequency.
+    void Zoom(long double about, double factor);
+    void Pan(double decades);
+    void SetReadout(const QString& text);
+    QString ReadoutAt(QPointF widget) const;
+
+    const ResponseReport* report_ = nullptr;
+    std::pair<long double, long double> grid_{0, 0};  // of the last plot, for keeping its zoom
+    QString why_;
+    plot::PlotInput input_;
+    plot::PlotView view_;
+    std::optional<plot::PlotLayout> layout_;
+    std::optional<QPointF> dragFrom_;
+    std::pair<long double, long double> dragRange_;
+    double dragWidth_ = 1;
+    QString readout_;
+    int frames_ = 0;
+};
+
+}  // namespace crossover::designer

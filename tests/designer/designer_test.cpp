@@ -1,0 +1,470 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QWheelEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "design_file.h"
+#include "design_window.h"
+#include "designer_application.h"
+#include "inputs_panel.h"
+#include "parts_view.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
+#include "separator.h"
+#include "user_dialogs.h"
+
+using crossover::analysis::Driver;
+using crossover::designer::DesignWindow;
+using crossover::designer::Field;
+using crossover::designer::FieldRef;
+using crossover::designer::UserDialogs;
+
+namespace {
+
+// Answers every question as the test has set it and records what was asked.
+class ScriptedDialogs final : public UserDialogs {
+public:
+    Unsaved AskUnsaved(QWidget*, const QString& name) override
+    {
+        asked.append(name);
+        return answer;
+    }
+    QString OpenPath(QWidget*, const QString&) override { return openPath; }
+    QString SavePath(QWidget*, const QString&, const QString&) override { return savePath; }
+    void ShowError(QWidget*, const QString& text) override { errors.append(text); }
+
+    Unsaved answer = Unsaved::Cancel;
+    QString openPath;
+    QString savePath;
+    QStringList asked;
+    QStringList errors;
+};
+
+// Three-way with the pad, a modelled woofer and E12: every kind of part the list has.
+crossover::design::DesignSettings ThreeWayDesign()
+{
+    crossover::design::DesignSettings settings;
+    settings.title = "Skúška";
+    settings.bands = crossover::design::Bands::ThreeWay;
+    settings.woofer = "8";
+    settings.midrange = "8";
+    settings.tweeter = "6";
+    settings.lower = "500";
+    settings.upper = "4000";
+    settings.attenuation = "6";
+    settings.drivers[0] = crossover::design::DriverSettings{"6.2", "0.9", "38", "3.1", "0.42", {}, {}, {}};
+    settings.series = crossover::analysis::ESeries::E12;
+    return settings;
+}
+
+const QStringList kThreeWayOptions = {
+    "--bands", "3", "--woofer", "8", "--midrange", "8", "--tweeter", "6", "--lower", "500", "--upper", "4000",
+    "--attenuation", "6", "--series", "E12", "--driver", "woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42",
+    "--decimal-separator", ".",
+};
+
+// Each part of crossover-calc's listing as "label value unit standard deviation".
+QStringList CliParts(const QStringList& options)
+{
+    QProcess calc;
+    calc.start(QStringLiteral(CROSSOVER_CALC), options);
+    calc.waitForFinished();
+    const QRegularExpression part(QStringLiteral(R"(^ +(\S+) = (\S+) (\S+)   E12: (\S+) \S+ \((\S+) %\)$)"));
+    QStringList parts;
+    for (const QString& line : QString::fromUtf8(calc.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const auto match = part.match(line); match.hasMatch())
+            parts.append(QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4),
+                                     match.captured(5)}
+                             .join(QLatin1Char(' ')));
+    return parts;
+}
+
+QStringList WindowParts(const DesignWindow& window)
+{
+    QStringList parts;
+    for (const auto& row : window.Parts().Rows()) {
+        QString unit = QString::fromStdString(row.unit);
+        unit = unit == QStringLiteral("Ω") ? QStringLiteral("Ohm") : unit == QStringLiteral("µF") ? QStringLiteral("uF") : unit;
+        parts.append(QStringList{QString::fromStdString(row.label), QString::fromStdString(row.value), unit,
+                                 QString::fromStdString(row.standard), QString::fromStdString(row.deviation)}
+                         .join(QLatin1Char(' ')));
+    }
+    return parts;
+}
+
+void Type(QLineEdit& entry, const QString& text)
+{
+    entry.selectAll();
+    QTest::keyClicks(&entry, text);
+}
+
+}  // namespace
+
+class DesignerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { crossover::SetDecimalSeparator('.'); }
+
+    void OpeningAFileFillsTheInputsAndListsTheCalculatorsParts()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("three-way.json"));
+        crossover::design::SaveDesign(path.toStdString(), ThreeWayDesign(), '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+
+        QVERIFY(window.OpenFile(path));
+        auto& inputs = window.Inputs();
+        QVERIFY(inputs.ThreeWay()->isChecked());
+        QCOMPARE(inputs.Entry(FieldRef{Field::Lower})->text(), QStringLiteral("500"));
+        QCOMPARE(inputs.Entry(FieldRef{Field::Attenuation})->text(), QStringLiteral("6"));
+        QVERIFY(inputs.PadWanted()->isChecked());
+        QVERIFY(inputs.Modelled(Driver::Woofer)->isChecked());
+        QCOMPARE(inputs.Entry(FieldRef{Field::Qes, Driver::Woofer})->text(), QStringLiteral("0.42"));
+        QCOMPARE(inputs.TitleEntry()->text(), QStringLiteral("Skúška"));
+        QVERIFY(!window.Modified());
+        QVERIFY(window.windowTitle().startsWith(QStringLiteral("three-way.json")));
+
+        const QStringList expected = CliParts(kThreeWayOptions);
+        QCOMPARE(expected.size(), 26 + 5);  // every cell and the woofer's five network parts
+        QCOMPARE(WindowParts(window), expected);
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.Result().report.asBuilt.has_value());
+
+        window.Parts().Copy();
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(0), QStringLiteral("Skupina\tSúčiastka\tHodnota\tJednotka\tE12\tOdchýlka (%)"));
+        QCOMPARE(lines.at(1).split(QLatin1Char('\t')).size(), 6);
+    }
+
+    void AnEditRecalculatesAndUndoTakesItBack()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        const QString before = QString::fromStdString(window.Parts().Rows().front().value);
+        const int calculations = window.Calculations();
+
+        QLineEdit& base = *window.Inputs().Entry(FieldRef{Field::Base});
+        Type(base, QStringLiteral("2500"));
+        QVERIFY(window.Calculations() > calculations);
+        QCOMPARE(window.Settings().base, std::string("2500"));
+        QVERIFY(QString::fromStdString(window.Parts().Rows().front().value) != before);
+        QVERIFY(window.Modified());
+        QVERIFY(window.isWindowModified());
+        // Typing into one entry is one step of undo.
+        QCOMPARE(window.UndoStack().count(), 1);
+
+        window.UndoStack().undo();
+        QCOMPARE(base.text(), QStringLiteral("3000"));
+        QCOMPARE(QString::fromStdString(window.Parts().Rows().front().value), before);
+        QVERIFY(!window.Modified());
+        window.UndoStack().redo();
+        QCOMPARE(base.text(), QStringLiteral("2500"));
+    }
+
+    void AnEditRedrawsThePlot()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto& plot = window.PlotArea().Plot();
+        QVERIFY(plot.HasPlot());
+        QTRY_VERIFY(plot.Frames() > 0);
+        const int frames = plot.Frames();
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("2000"));
+        QTRY_VERIFY(plot.Frames() > frames);
+        QCOMPARE(window.Result().report.crossovers, std::vector<long double>{2000});
+
+        // A design that cannot be calculated has no curves; the plot says why.
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("x"));
+        QVERIFY(!plot.HasPlot());
+    }
+
+    void ThePlotReadsOutZoomsAndPans()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A grid with the crossover on it: 30 Hz times a whole power of 10^(1/96).
+        auto settings = window.Settings();
+        settings.grid.from = "30";
+        settings.grid.to = "30000";
+        window.Apply(settings);
+        auto& plot = window.PlotArea().Plot();
+        const auto at = plot.PointAt(0, crossover::plot::PanelKind::Level, 3000);
+        QVERIFY(at.has_value());
+
+        // Both 6 dB/okt. sections are 3.01 dB down at the crossover, |1/(1+j)| = 1/√2,
+        // and their sum is flat: 1/(1+j) + j/(1+j) = 1.
+        QTest::mouseMove(&plot, at->toPoint());
+        QCOMPARE(plot.Readout(), QStringLiteral("3 kHz, 6 dB/okt.: dolný priepust -3.01 dB, horný priepust -3.01 dB, "
+                                                "súčet 0.00 dB"));
+        QCOMPARE(window.PlotArea().ReadoutLabel()->text(), plot.Readout());
+
+        const auto [from, to] = plot.Range();
+        QWheelEvent wheel(*at, plot.mapToGlobal(*at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&plot, &wheel);
+        const auto [zoomedFrom, zoomedTo] = plot.Range();
+        QVERIFY(zoomedFrom > from && zoomedTo < to);
+        // The frequency under the mouse stays where it was.
+        QVERIFY(std::abs(double(plot.PointAt(0, crossover::plot::PanelKind::Level, 3000)->x() - at->x())) < 1);
+
+        QTest::mousePress(&plot, Qt::LeftButton, {}, at->toPoint());
+        QTest::mouseMove(&plot, at->toPoint() + QPoint(40, 0));
+        QTest::mouseRelease(&plot, Qt::LeftButton, {}, at->toPoint() + QPoint(40, 0));
+        QVERIFY(plot.Range().first < zoomedFrom);
+
+        QTest::mouseDClick(&plot, Qt::LeftButton, {}, at->toPoint());
+        QCOMPARE(plot.Range(), (std::pair{from, to}));
+
+        window.PlotArea().Phase()->click();
+        QVERIFY(plot.View().phase);
+        QVERIFY(plot.PointAt(0, crossover::plot::PanelKind::Phase, 3000).has_value());
+    }
+
+    void ExportsAreTheCalculatorsFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("svg") << QStringLiteral("response.svg");
+        QTest::newRow("csv") << QStringLiteral("response.csv");
+        QTest::newRow("json") << QStringLiteral("response.json");
+    }
+
+    void ExportsAreTheCalculatorsFiles()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        const QString exported = folder.filePath(QStringLiteral("window-") + name);
+        QVERIFY(window.ExportResponse(exported));
+
+        const QString expected = folder.filePath(name);
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC), kThreeWayOptions + QStringList{"--response", expected});
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QFile a(exported), b(expected);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray ours = a.readAll();
+        QVERIFY(ours.size() > 1000);
+        QVERIFY(ours == b.readAll());
+    }
+
+    void APngExportIsThePlot()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        const QString path = folder.filePath(QStringLiteral("plot.png"));
+        QVERIFY(window.ExportResponse(path));
+        QImage image(path);
+        QVERIFY(image.width() > 500 && image.height() > 300);
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("x"));
+        QVERIFY(!window.ExportResponse(folder.filePath(QStringLiteral("none.svg"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("none.svg"))));
+        QCOMPARE(dialogs.errors.size(), 1);
+    }
+
+    void AWrongEntryIsAnsweredBesideItWithoutABox()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        Type(*window.Inputs().Entry(FieldRef{Field::Tweeter}), QStringLiteral("abc"));
+        const QString notice = QString::fromUtf8(crossover::notices::kImpedance);
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Tweeter}), notice);
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Woofer}), QString());
+        QCOMPARE(window.StatusText(), notice);
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(dialogs.errors.isEmpty());
+
+        // A driver parameter names its driver in the status line.
+        window.Inputs().Modelled(Driver::Tweeter)->click();
+        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Re, Driver::Tweeter}).contains(QStringLiteral("Re")));
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Tweeter}), QStringLiteral("0"));
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Tweeter}),
+                 QString::fromUtf8(crossover::validation::kTweeter));
+    }
+
+    void SavingAndOpeningGiveTheSameDesign()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        Type(*window.Inputs().Entry(FieldRef{Field::Upper}), QStringLiteral("3500.5"));
+        dialogs.savePath = folder.filePath(QStringLiteral("saved"));
+        QVERIFY(window.Save());
+        QCOMPARE(window.FilePath(), folder.filePath(QStringLiteral("saved.json")));
+        QVERIFY(!window.Modified());
+
+        DesignWindow reopened(dialogs);
+        QVERIFY(reopened.OpenFile(window.FilePath()));
+        QVERIFY(reopened.Settings() == window.Settings());
+        QCOMPARE(WindowParts(reopened), WindowParts(window));
+
+        // Typing on into the same entry after saving is a change of its own, not part of the saved one.
+        QTest::keyClicks(window.Inputs().Entry(FieldRef{Field::Upper}), QStringLiteral("1"));
+        QVERIFY(window.Modified());
+        window.UndoStack().undo();
+        QVERIFY(!window.Modified());
+        QCOMPARE(window.Inputs().Entry(FieldRef{Field::Upper})->text(), QStringLiteral("3500.5"));
+    }
+
+    void ABadFileLeavesTheDesignAndSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << QString();
+        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral("line");
+        QTest::newRow("wrong type")
+            << QByteArray(R"({"format": "crossover-design", "version": 1, "system": {"bands": "two"}})")
+            << QStringLiteral("system");
+    }
+
+    void ABadFileLeavesTheDesignAndSaysWhy()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("bad.json"));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("4"));
+        const auto settings = window.Settings();
+
+        QVERIFY(!window.OpenFile(path));
+        QVERIFY(window.Settings() == settings);
+        QCOMPARE(window.Inputs().Entry(FieldRef{Field::Woofer})->text(), QStringLiteral("4"));
+        QVERIFY(window.Modified());
+        QVERIFY(window.FilePath().isEmpty());
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.front().contains(path), qPrintable(dialogs.errors.front()));
+        QVERIFY2(dialogs.errors.front().contains(reason), qPrintable(dialogs.errors.front()));
+        QCOMPARE(window.StatusText(), dialogs.errors.front());
+    }
+
+    void UnsavedChangesAreAskedAbout()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.New());
+        QVERIFY(dialogs.asked.isEmpty());  // nothing to lose yet
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("4"));
+        dialogs.answer = UserDialogs::Unsaved::Cancel;
+        QVERIFY(!window.New());
+        QVERIFY(!window.close());
+        QCOMPARE(window.Settings().woofer, std::string("4"));
+        QCOMPARE(dialogs.asked, (QStringList{QStringLiteral("Bez názvu"), QStringLiteral("Bez názvu")}));
+
+        dialogs.answer = UserDialogs::Unsaved::Save;
+        dialogs.savePath = folder.filePath(QStringLiteral("kept.json"));
+        QVERIFY(window.New());
+        QCOMPARE(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').woofer, std::string("4"));
+        QCOMPARE(window.Settings().woofer, std::string("8"));
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("5"));
+        dialogs.answer = UserDialogs::Unsaved::Discard;
+        QVERIFY(window.close());
+    }
+
+    void TabGoesDownTheImpedancesThenTheFrequencies()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto& inputs = window.Inputs();
+        const QList<QWidget*> expected = {inputs.Entry(FieldRef{Field::Woofer}), inputs.Entry(FieldRef{Field::Midrange}),
+                                          inputs.Entry(FieldRef{Field::Tweeter}), inputs.Entry(FieldRef{Field::Lower}),
+                                          inputs.Entry(FieldRef{Field::Upper}), inputs.PadWanted()};
+        expected.front()->setFocus();
+        QList<QWidget*> visited = {QApplication::focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget());
+        }
+        // The two-way base frequency has no use in a three-way system and is passed over.
+        QCOMPARE(visited, expected);
+    }
+
+    // 1366×768 less a panel and a title bar leaves about 700 pixels.
+    void ATwoWayDesignNeedsNoScrollingOnASmallScreen()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Inputs().Modelled(Driver::Woofer)->click();
+        window.Inputs().Modelled(Driver::Tweeter)->click();
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto* scroll = window.findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    }
+
+    void AFailedSaveSaysWhyAndKeepsTheDesign()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        Type(*window.Inputs().Entry(FieldRef{Field::Woofer}), QStringLiteral("4"));
+        dialogs.savePath = folder.filePath(QStringLiteral("no-such-folder/design.json"));
+        QVERIFY(!window.Save());
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.front().contains(QStringLiteral("no-such-folder")), qPrintable(dialogs.errors.front()));
+        QVERIFY(window.Modified());
+        QVERIFY(window.FilePath().isEmpty());
+        QCOMPARE(window.Settings().woofer, std::string("4"));
+
+        // And a later save elsewhere still has it all.
+        dialogs.savePath = folder.filePath(QStringLiteral("design.json"));
+        QVERIFY(window.Save());
+        QCOMPARE(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').woofer, std::string("4"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keeps the recently opened files of the tests out of the user's settings.
+    QStandardPaths::setTestModeEnabled(true);
+    crossover::designer::DesignerApplication application(argc, argv);
+    DesignerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "designer_test.moc"
