@@ -9,6 +9,7 @@
 #include "alignment.h"
 #include "design_fixture.h"
 #include "floating_point_setting.h"
+#include "nodal_solution.h"
 #include "response.h"
 #include "standard_values.h"
 
@@ -147,61 +148,11 @@ TEST(Alignment, FirstOrderButterworthSecondOrderLinkwitzRileyAndThirdOrderButter
     }
 }
 
-// An independent solution of a network: node voltages from the admittance
-// matrix, with the amplifier holding node 1 at one volt. Node 0 is the minus terminal.
-struct Branch {
-    int from, to;
-    char kind;          // 'L' mH, 'C' µF, 'R' ohm
-    long double value;
-};
-
 using C = std::complex<long double>;
-
-C Admittance(const Branch& branch, long double omega)
-{
-    switch (branch.kind) {
-    case 'L': return 1.0L / C(0, omega * branch.value / 1000);
-    case 'C': return {0, omega * branch.value / 1000000};
-    default: return 1.0L / branch.value;
-    }
-}
 
 std::vector<C> NodeVoltages(const std::vector<Branch>& branches, int nodes, long double f)
 {
-    const long double omega = 2 * std::numbers::pi_v<long double> * f;
-    const int n = nodes - 2;
-    std::vector<std::vector<C>> a(n, std::vector<C>(n + 1));
-    for (const Branch& b : branches) {
-        const C y = Admittance(b, omega);
-        for (const auto& [p, q] : {std::pair{b.from, b.to}, std::pair{b.to, b.from}}) {
-            if (p < 2)
-                continue;
-            a[p - 2][p - 2] += y;
-            if (q >= 2)
-                a[p - 2][q - 2] -= y;
-            else if (q == 1)
-                a[p - 2][n] += y;
-        }
-    }
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int row = col + 1; row < n; ++row)
-            if (std::abs(a[row][col]) > std::abs(a[pivot][col]))
-                pivot = row;
-        std::swap(a[col], a[pivot]);
-        for (int row = 0; row < n; ++row) {
-            if (row == col)
-                continue;
-            const C factor = a[row][col] / a[col][col];
-            for (int k = col; k <= n; ++k)
-                a[row][k] -= factor * a[col][k];
-        }
-    }
-    std::vector<C> voltage(nodes);
-    voltage[1] = 1;
-    for (int i = 0; i < n; ++i)
-        voltage[i + 2] = a[i][n] / a[i][i];
-    return voltage;
+    return SolveNodal(branches, nodes, f).voltage;
 }
 
 // A ladder from `node` on, series and shunt in turn from a series element; the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
+#include "nodal_solution.h"
 #include "floating_point_setting.h"
 #include "response.h"
 
@@ -158,70 +159,20 @@ TEST(Response, FarFromTheCrossoverEachOrderFallsBySixDecibelsPerOctaveAndOrder)
     }
 }
 
-// An independent solution of the whole three-way network: node voltages from
-// the admittance matrix, with the amplifier holding node 1 at one volt.
-struct Branch {
-    int from, to;  // 0 is the minus terminal, 1 the plus terminal, 2 onwards inner nodes
-    char kind;     // 'L' mH, 'C' µF, 'R' ohm
+// A branch of the three-way network: a cell's part, or a driver's resistance.
+struct CellBranch {
+    int from, to;
+    char kind;  // 'L' mH, 'C' µF, 'R' ohm, 'D' a driver
     ResultCell cell;
     long double ohms;  // for the drivers, which have no cell
 };
 
-std::complex<long double> Admittance(const Branch& branch, const Design& design, long double omega)
+std::vector<Branch> Branches(const std::vector<CellBranch>& cells, const Design& design)
 {
-    const long double value = branch.kind == 'D' ? branch.ohms : *design.cells[static_cast<std::size_t>(branch.cell)];
-    switch (branch.kind) {
-    case 'L': return 1.0L / std::complex<long double>(0, omega * value / 1000);
-    case 'C': return {0, omega * value / 1000000};
-    default: return 1.0L / value;
-    }
-}
-
-struct NodalSolution {
-    std::vector<std::complex<long double>> voltage;  // by node
-    std::complex<long double> sourceCurrent;
-};
-
-NodalSolution SolveNodal(const std::vector<Branch>& branches, int nodes, const Design& design, long double f)
-{
-    using C = std::complex<long double>;
-    const long double omega = 2 * std::numbers::pi_v<long double> * f;
-    const int n = nodes - 2;  // unknowns: nodes 2 …
-    std::vector<std::vector<C>> a(n, std::vector<C>(n + 1));
-    for (const Branch& b : branches) {
-        const C y = Admittance(b, design, omega);
-        for (const auto& [p, q] : {std::pair{b.from, b.to}, std::pair{b.to, b.from}}) {
-            if (p < 2)
-                continue;
-            a[p - 2][p - 2] += y;
-            if (q >= 2)
-                a[p - 2][q - 2] -= y;
-            else if (q == 1)
-                a[p - 2][n] += y;  // the source's one volt moved to the right-hand side
-        }
-    }
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int row = col + 1; row < n; ++row)
-            if (std::abs(a[row][col]) > std::abs(a[pivot][col]))
-                pivot = row;
-        std::swap(a[col], a[pivot]);
-        for (int row = 0; row < n; ++row) {
-            if (row == col)
-                continue;
-            const C factor = a[row][col] / a[col][col];
-            for (int k = col; k <= n; ++k)
-                a[row][k] -= factor * a[col][k];
-        }
-    }
-    NodalSolution solution{std::vector<C>(nodes), 0};
-    solution.voltage[1] = 1;
-    for (int i = 0; i < n; ++i)
-        solution.voltage[i + 2] = a[i][n] / a[i][i];
-    for (const Branch& b : branches)
-        if (b.from == 1 || b.to == 1)
-            solution.sourceCurrent += Admittance(b, design, omega) * (1.0L - solution.voltage[b.from == 1 ? b.to : b.from]);
-    return solution;
+    std::vector<Branch> out;
+    for (const CellBranch& b : cells)
+        out.push_back({b.from, b.to, b.kind, b.kind == 'D' ? b.ohms : *design.cells[static_cast<std::size_t>(b.cell)]});
+    return out;
 }
 
 TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
@@ -229,7 +180,7 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
     const Design design = DesignOf(ThreeWayRequest("8", "6", "4", "400", "3500", "4"));
     using enum ResultCell;
     // 18 dB/okt.: woofer at node 3, midrange at node 7, tweeter at node 10.
-    const std::vector<Branch> slope18 = {
+    const std::vector<CellBranch> slope18 = {
         {1, 2, 'L', LP18_L1, 0}, {2, 0, 'C', LP18_C1, 0}, {2, 3, 'L', LP18_L2, 0}, {3, 0, 'D', {}, 8},
         {1, 4, 'L', BP18_L3, 0}, {4, 0, 'C', BP18_C2, 0}, {4, 5, 'L', BP18_L4, 0}, {5, 6, 'C', BP18_C3, 0},
         {6, 0, 'L', BP18_L5, 0}, {6, 7, 'C', BP18_C4, 0}, {7, 0, 'D', {}, 6},
@@ -237,7 +188,7 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
         {10, 0, 'R', PAD_R2, 0}, {10, 0, 'D', {}, 4},
     };
     // 12 dB/okt.: woofer at node 2, midrange at node 4, tweeter at node 6.
-    const std::vector<Branch> slope12 = {
+    const std::vector<CellBranch> slope12 = {
         {1, 2, 'L', LP12_L1, 0}, {2, 0, 'C', LP12_C1, 0}, {2, 0, 'D', {}, 8},
         {1, 3, 'L', BP12_L2, 0}, {3, 0, 'C', BP12_C2, 0}, {3, 4, 'C', BP12_C3, 0}, {4, 0, 'L', BP12_L3, 0},
         {4, 0, 'D', {}, 6},
@@ -246,7 +197,7 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
     };
     const struct {
         SlopePage page;
-        const std::vector<Branch>& branches;
+        const std::vector<CellBranch>& branches;
         int nodes;
         int driverNode[3];
     } cases[] = {{SlopePage::Slope18dB, slope18, 11, {3, 7, 10}}, {SlopePage::Slope12dB, slope12, 7, {2, 4, 6}}};
@@ -256,7 +207,7 @@ TEST(Response, ThreeWayWithPadAgreesWithANodalSolution)
     for (const auto& c : cases) {
         const PageResponse& page = Page(response, c.page);
         for (std::size_t i = 0; i < frequencies.size(); ++i) {
-            const NodalSolution nodal = SolveNodal(c.branches, c.nodes, design, frequencies[i]);
+            const NodalSolution nodal = SolveNodal(Branches(c.branches, design), c.nodes, frequencies[i]);
             for (const SectionResponse& section : page.sections) {
                 const std::complex<long double> v = nodal.voltage[c.driverNode[static_cast<int>(section.driver)]];
                 EXPECT_NEAR(section.gain.LevelsDb()[i], 20 * std::log10(std::abs(v)), 1e-9L) << frequencies[i];
