@@ -167,6 +167,7 @@ const OptionSection kSections[] = {
     {kOptionsSection, kCalculationOptions},
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
+    {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
 };
 
 const Option* Find(std::string_view name)

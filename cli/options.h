@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment_options.h"
 #include "driver_options.h"
 #include "procedure.h"
 #include "response.h"
@@ -36,6 +37,7 @@ struct CliOptions {
     ResponseOptions response;
     std::optional<crossover::analysis::ESeries> series;
     DriverOptions drivers;
+    AlignmentSides alignment;
 };
 
 // One option: its name, the value it takes (empty for a flag), what the help

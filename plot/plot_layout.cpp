@@ -427,7 +427,10 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     const Panel& load = *panels.back();
     const double top = level.box.top - 30;
     const PageResponse& page = input_.exact->pages[row];
-    painter.Text({level.box.left, top + 14}, PageCaption(page.page), Bold(14));
+    // The alignment page is no slope page: its caption is the alignment's name.
+    const std::string caption =
+        page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
+    painter.Text({level.box.left, top + 14}, caption, Bold(14));
     painter.Text({level.box.left + 92, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
     painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
