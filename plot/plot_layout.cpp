@@ -431,7 +431,9 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     const std::string caption =
         page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
     painter.Text({level.box.left, top + 14}, caption, Bold(14));
-    painter.Text({level.box.left + 92, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
+    const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
+    painter.Text({level.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
     painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {

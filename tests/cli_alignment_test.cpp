@@ -119,14 +119,14 @@ TEST(Alignments, TheOptionsNameThePageAfterTheSlopePages)
 }
 
 // The series line of each part as the cells have it: 0.82 / 0.800281 = +2.46 %,
-// 10 / 10.5506 = -5.22 %, 3.9 / 4.42097 = -11.78 %.
+// 10 / 10.5506 = -5.22 %, and 4.42097 lies above √(3.9·4.7) = 4.28, so 4.7: +6.31 %.
 TEST(Alignments, SeriesAddsEachPartsStandardValue)
 {
     const Outcome outcome = RunCli(kEightOhm + "--lowpass LR4 --highpass BW3 --series E12");
     EXPECT_EQ(outcome.status, 0);
     for (const char* line : {"\nLR4/BW3\n  Dolný priepust\n    L1 = 0.800281169917428 mH   E12: 0.82 mH (+2.46 %)\n"
                              "    C1 = 10.5505818299661 uF   E12: 10 uF (-5.22 %)\n",
-                             "  Horný priepust\n    C1 = 4.42097064144154 uF   E12: 3.9 uF (-11.78 %)\n"})
+                             "  Horný priepust\n    C1 = 4.42097064144154 uF   E12: 4.7 uF (+6.31 %)\n"})
         EXPECT_NE(outcome.output.find(line), std::string::npos) << outcome.output;
 }
 
@@ -191,9 +191,10 @@ TEST_F(AlignmentFiles, UnknownNamesAreUsageErrorsThatListTheNames)
         const Outcome outcome = RunCli(kEightOhm + out + " " + options);
         EXPECT_EQ(outcome.status, 64) << options;
         EXPECT_EQ(std::count(outcome.output.begin(), outcome.output.end(), '\n'), 2) << outcome.output;
-        if (std::string(options) != "--alignment")
+        if (std::string(options) != "--alignment") {
             EXPECT_NE(outcome.output.find(" is BW1, BW2, BW3, BW4, LR2, LR4, BES2, BES3 or BES4: "), std::string::npos)
                 << outcome.output;
+        }
     }
     EXPECT_EQ(RunCli(kEightOhm + "--highpass BW5").output,
               "crossover-calc: --highpass is BW1, BW2, BW3, BW4, LR2, LR4, BES2, BES3 or BES4: BW5\n"
