@@ -44,12 +44,12 @@ const Option kOptions[] = {
            "one whose sum is flattest from a quarter to four times each crossover frequency",
      Both},
     {"--lowpass", "NAME",
-     "the alignment of the low-pass side (the woofer, and the midrange towards the tweeter); the page is named "
-     "LOW/HIGH when the sides differ. Alone it sets both sides",
+     "the alignment of the low-pass side (the woofer, and the midrange's half towards the tweeter) in place of "
+     "--alignment's; alone it sets both sides. The page is named LOW/HIGH when the sides differ",
      LowPass},
     {"--highpass", "NAME",
-     "the alignment of the high-pass side (the tweeter, and the midrange towards the woofer). Alone it sets both "
-     "sides",
+     "the alignment of the high-pass side (the tweeter, and the midrange's half towards the woofer) in place of "
+     "--alignment's; alone it sets both sides",
      HighPass},
 };
 

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -177,10 +178,30 @@ TEST(Alignments, JsonHasThePageWithItsPartsAndPolarities)
               "('C2', 'series', '13.2629119243246', 'uF')]\n"
               "[] ['tweeter']\n");
 
+    // Parts beyond the extended range end the run as the calculation's overflow
+    // does: at 4E-4928 Hz every cell fits, BES3's high-pass C2 (1.7 times the
+    // 18 dB/okt. C6) does not.
+    const Outcome overflow = RunCli(kEightOhm + "--base 4E-4928 --alignment BES3 --json");
+    EXPECT_EQ(overflow.status, 1);
+    EXPECT_TRUE(overflow.output.ends_with("\"error\": \"Floating point overflow.\", \"shown\": true}\n"))
+        << overflow.output;
+
     // A calculation without results has no page.
     const Outcome notice = RunCli("--alignment LR4 --json");
     EXPECT_EQ(notice.status, 2);
     EXPECT_EQ(notice.output.find("alignment"), std::string::npos);
+}
+
+TEST(Alignments, HelpNamesTheOptionsAndTheNames)
+{
+    // Read as prose: the wrapping of the help text is not what this pins down.
+    std::string help;
+    for (const char c : RunCli("--help").output)
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!help.empty() && help.back() != ' '))
+            help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    for (const char* text : {" Alignments (an extra page beside the slope pages): --alignment NAME ", " --lowpass NAME ",
+                             " --highpass NAME ", " BW1, BW2, BW3, BW4, LR2, LR4, BES2, BES3 or BES4 "})
+        EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
 TEST_F(AlignmentFiles, UnknownNamesAreUsageErrorsThatListTheNames)
