@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment_report.h"
 #include "atomic_file.h"
 #include "design_file.h"
 #include "design_options.h"
@@ -141,13 +142,21 @@ int main(int argc, char** argv)
     if (options.series)
         standard = StandardParts{*options.series, crossover::analysis::StandardValues(log.values, *options.series)};
 
+    std::optional<AlignmentReport> alignment;
+    try {
+        alignment = AlignmentReportOf(options, log);
+    } catch (const std::exception& error) {
+        log.error = crossover::ErrorBoxText(error.what());
+    }
+
     // The networks depend on the drivers alone, so they are reported whatever the calculation did.
     const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers));
+        Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
-        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
+        Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
+                          + DriverPartsListing(drivers, seriesName));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)

@@ -179,6 +179,7 @@ const OptionSection kSections[] = {
     {kDesignSection, kDesignOptions},
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
+    {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
 };
 
 const Option* Find(std::string_view name)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "alignment_options.h"
 #include "driver_options.h"
 #include "procedure.h"
 #include "response.h"
@@ -42,6 +43,7 @@ struct CliOptions {
     std::string title, notes;               // the design file's, kept by --save-design
     // Every option applied, in order, with its value as given.
     std::vector<std::pair<std::string, std::string>> applied;
+    AlignmentSides alignment;
 };
 
 // One option: its name, the value it takes (empty for a flag), what the help

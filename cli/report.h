@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "alignment_report.h"
 #include "design.h"
 #include "driver_parts.h"
 #include "number_format.h"
@@ -24,9 +25,10 @@ struct StandardParts {
 // each number cell followed by its standard value when there are standard parts.
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
-// With modelled drivers, their compensation parts follow as "drivers".
+// With modelled drivers, their compensation parts follow as "drivers", and an
+// alignment page as "alignment".
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
-                 std::span<const DriverParts> drivers = {});
+                 std::span<const DriverParts> drivers = {}, const AlignmentReport* alignment = nullptr);
 
 // A JSON string.
 std::string Quoted(const std::string& text);

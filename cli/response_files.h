@@ -31,3 +31,7 @@ std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"
 std::string_view DriverCaption(crossover::analysis::Driver driver);  // "Hlbokotónový"
 std::string_view SectionId(crossover::FilterSection section);        // "LP"
 std::string_view PageId(crossover::SlopePage page);                  // "12dB"
+// A response page's: its slope page's, or the alignment's name ("LR4/BW3") for
+// the alignment page, which is no slope page.
+std::string PageId(const crossover::analysis::PageResponse& page);
+std::string PageCaptionOf(const crossover::analysis::PageResponse& page);  // "12 dB/okt.", "LR4/BW3"

@@ -45,3 +45,14 @@ std::string_view PageId(crossover::SlopePage page)
     }
     return {};
 }
+
+std::string PageId(const crossover::analysis::PageResponse& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment) : std::string(PageId(page.page));
+}
+
+std::string PageCaptionOf(const crossover::analysis::PageResponse& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment)
+                          : std::string(crossover::PageCaption(page.page));
+}

@@ -4,7 +4,9 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     using namespace crossover::analysis;
-    const Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    if (const auto alignment = ChosenAlignment(options.alignment))
+        design = WithAlignment(std::move(design), *alignment);
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;

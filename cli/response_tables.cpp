@@ -33,7 +33,7 @@ void AddColumns(std::vector<Column>& columns, const std::string& owner, const st
 void AddColumns(std::vector<Column>& columns, const Response& response, const std::string& prefix)
 {
     for (const PageResponse& page : response.pages) {
-        const std::string id = prefix + std::string(PageId(page.page));
+        const std::string id = prefix + PageId(page);
         for (const SectionResponse& section : page.sections)
             AddColumns(columns, id + "-" + std::string(SectionId(section.section)), TracesOf(section));
         AddColumns(columns, id, TracesOf(page));
@@ -77,8 +77,8 @@ void WriteJsonPages(std::ostream& out, const Response& response)
     for (std::size_t p = 0; p < response.pages.size(); ++p) {
         const PageResponse& page = response.pages[p];
         out << (p == 0 ? "\n    " : ",\n    ");
-        out << "{\"page\": " << Quoted(std::string(crossover::PageCaption(page.page)))
-            << ", \"id\": " << Quoted(std::string(PageId(page.page))) << ", \"sections\": [";
+        out << "{\"page\": " << Quoted(PageCaptionOf(page)) << ", \"id\": " << Quoted(PageId(page))
+            << ", \"sections\": [";
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const SectionResponse& section = page.sections[s];
             out << (s == 0 ? "\n      " : ",\n      ");

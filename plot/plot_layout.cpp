@@ -427,8 +427,13 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     const Panel& load = *panels.back();
     const double top = level.box.top - 30;
     const PageResponse& page = input_.exact->pages[row];
-    painter.Text({level.box.left, top + 14}, PageCaption(page.page), Bold(14));
-    painter.Text({level.box.left + 92, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    // The alignment page is no slope page: its caption is the alignment's name.
+    const std::string caption =
+        page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
+    painter.Text({level.box.left, top + 14}, caption, Bold(14));
+    // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
+    const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
+    painter.Text({level.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
     painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {
