@@ -44,6 +44,7 @@ int main(int argc, char** argv)
                                                              : crossover::UserLocaleDecimalSeparator());
             ReadGrid(options.response);
             ReadDrivers(options.drivers, options.request.Band);
+            ReadParts(options.parts);
             CheckAgainstBands(options);
         }
     } catch (const UsageError& error) {
@@ -72,11 +73,15 @@ int main(int argc, char** argv)
 
     // The networks depend on the drivers alone, so they are reported whatever the calculation did.
     const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
+    std::optional<PartsReport> parts;
+    if (log.shown && !log.error && WantsParts(options))
+        parts = AnalyseParts(options, DesignOfCalculation(options, log, drivers));
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers));
+        Print(stdout, Json(log, standard, drivers, parts ? &*parts : nullptr));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
-        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
+        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName)
+                          + (parts ? PartsListing(*parts) : ""));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)

@@ -167,6 +167,7 @@ const OptionSection kSections[] = {
     {kOptionsSection, kCalculationOptions},
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
+    {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
 };
 
 const Option* Find(std::string_view name)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver_options.h"
+#include "parts_options.h"
 #include "procedure.h"
 #include "response.h"
 #include "standard_values.h"
@@ -36,6 +37,7 @@ struct CliOptions {
     ResponseOptions response;
     std::optional<crossover::analysis::ESeries> series;
     DriverOptions drivers;
+    PartsOptions parts;
 };
 
 // One option: its name, the value it takes (empty for a flag), what the help
@@ -53,6 +55,9 @@ struct OptionSection {
     std::string_view heading;
     std::span<const Option> options;
 };
+
+// The groups of options that live in files of their own.
+std::span<const Option> RealPartsOptions();
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments);
 
