@@ -110,9 +110,10 @@ public:
         : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
           low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
           high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), values_(traces * sampleCount),
-          norms_(sampleCount)
+          norms_(sampleCount), keys_(sampleCount)
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
+        keyHeap_.reserve(heap_.capacity());
     }
 
     // Every sample at point k, then each trace's two percentiles, stored by
@@ -130,6 +131,15 @@ public:
         const std::size_t traces = values_.size() / count_;
         for (std::size_t t = 0; t < traces; ++t) {
             const Complex* values = &values_[t * count_];
+            bool ordered = true;
+            for (std::size_t s = 0; s < count_; ++s) {
+                keys_[s] = static_cast<double>(std::norm(values[s]));
+                ordered = ordered && !std::isnan(keys_[s]);
+            }
+            if (ordered) {
+                store(t, values[Picked(values, low_, false)], values[Picked(values, count_ - 1 - high_, true)]);
+                continue;
+            }
             for (std::size_t s = 0; s < count_; ++s)
                 norms_[s] = std::norm(values[s]);
             store(t, values[Ranked(low_, false)], values[Ranked(count_ - 1 - high_, true)]);
@@ -182,6 +192,42 @@ private:
     const std::vector<DriverPlan>& drivers_;
     const Samples& samples_;
     std::size_t count_;
+    // The same sample as Ranked from the norms rounded to double, which the
+    // processor compares far faster: rounding keeps their order, so only the
+    // samples whose keys equal the one at that rank need their exact norms,
+    // rarely more than one. Precondition: no key is NaN.
+    std::size_t Picked(const Complex* values, std::size_t rank, bool descending)
+    {
+        const auto before = [descending](double a, double b) { return descending ? a > b : a < b; };
+        keyHeap_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(rank + 1));
+        std::make_heap(keyHeap_.begin(), keyHeap_.end(), before);
+        for (std::size_t s = rank + 1; s < count_; ++s) {
+            if (!before(keys_[s], keyHeap_.front()))
+                continue;
+            std::pop_heap(keyHeap_.begin(), keyHeap_.end(), before);
+            keyHeap_.back() = keys_[s];
+            std::push_heap(keyHeap_.begin(), keyHeap_.end(), before);
+        }
+        const double key = keyHeap_.front();
+        std::size_t ahead = 0;
+        ties_.clear();
+        for (std::size_t s = 0; s < count_; ++s) {
+            if (before(keys_[s], key))
+                ++ahead;
+            else if (keys_[s] == key)
+                ties_.push_back(s);
+        }
+        if (ties_.size() == 1)
+            return ties_.front();
+        const auto exact = [&](std::size_t a, std::size_t b) {
+            const long double na = std::norm(values[a]), nb = std::norm(values[b]);
+            return (descending ? na > nb : na < nb) || (na == nb && a < b);
+        };
+        const auto nth = ties_.begin() + static_cast<std::ptrdiff_t>(rank - ahead);
+        std::nth_element(ties_.begin(), nth, ties_.end(), exact);
+        return *nth;
+    }
+
     // The sample at 0-based position `rank` when ordered by norm and then by
     // sample, ascending or descending: the top of a heap that keeps the rank + 1
     // foremost, few since the percentiles lie near the ends.
@@ -214,6 +260,9 @@ private:
     std::vector<Complex> values_;   // trace by trace, sample by sample
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
+    std::vector<double> keys_;     // the norms rounded to double
+    std::vector<double> keyHeap_;
+    std::vector<std::size_t> ties_;
     ByDriver<Complex> ownAdmittance_;  // at the point being swept
 };
 

@@ -45,6 +45,7 @@ void Complete(CliOptions& options)
 {
     ReadGrid(options.response);
     ReadDrivers(options.drivers, options.request.Band);
+    ReadParts(options.parts);
     CheckAgainstBands(options);
 }
 
@@ -151,12 +152,15 @@ int main(int argc, char** argv)
 
     // The networks depend on the drivers alone, so they are reported whatever the calculation did.
     const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
+    std::optional<PartsReport> parts;
+    if (log.shown && !log.error && WantsParts(options))
+        parts = AnalyseParts(options, DesignOfCalculation(options, log, drivers));
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr));
+        Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
         Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
-                          + DriverPartsListing(drivers, seriesName));
+                          + DriverPartsListing(drivers, seriesName) + (parts ? PartsListing(*parts) : ""));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)

@@ -180,6 +180,7 @@ const OptionSection kSections[] = {
     {kResponseSection, kResponseOptions},
     {kDriversSection, kDriverOptions},
     {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
+    {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
 };
 
 const Option* Find(std::string_view name)

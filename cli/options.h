@@ -9,6 +9,7 @@
 
 #include "alignment_options.h"
 #include "driver_options.h"
+#include "parts_options.h"
 #include "procedure.h"
 #include "response.h"
 #include "standard_values.h"
@@ -44,6 +45,7 @@ struct CliOptions {
     // Every option applied, in order, with its value as given.
     std::vector<std::pair<std::string, std::string>> applied;
     AlignmentSides alignment;
+    PartsOptions parts;
 };
 
 // One option: its name, the value it takes (empty for a flag), what the help
@@ -61,6 +63,9 @@ struct OptionSection {
     std::string_view heading;
     std::span<const Option> options;
 };
+
+// The groups of options that live in files of their own.
+std::span<const Option> RealPartsOptions();
 
 CliOptions ParseOptions(const std::vector<std::string>& arguments);
 

@@ -59,7 +59,7 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 }
 
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
-                 std::span<const DriverParts> drivers, const AlignmentReport* alignment)
+                 std::span<const DriverParts> drivers, const AlignmentReport* alignment, const PartsReport* parts)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -88,5 +88,7 @@ std::string Json(const crossover::analysis::CalculationRecord& log, const std::o
         out += ", \"drivers\": " + DriverPartsJson(drivers);
     if (alignment)
         out += ", \"alignment\": " + AlignmentJson(*alignment);
+    if (parts)
+        out += PartsJsonMembers(*parts);
     return out + "}\n";
 }

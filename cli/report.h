@@ -11,6 +11,7 @@
 #include "design.h"
 #include "driver_parts.h"
 #include "number_format.h"
+#include "parts_report.h"
 #include "procedure.h"
 #include "sheet.h"
 #include "standard_values.h"
@@ -25,10 +26,11 @@ struct StandardParts {
 // each number cell followed by its standard value when there are standard parts.
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
-// With modelled drivers, their compensation parts follow as "drivers", and an
-// alignment page as "alignment".
+// With modelled drivers, their compensation parts follow as "drivers", an
+// alignment page as "alignment" and, with real parts, "coils" and "stress".
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
-                 std::span<const DriverParts> drivers = {}, const AlignmentReport* alignment = nullptr);
+                 std::span<const DriverParts> drivers = {}, const AlignmentReport* alignment = nullptr,
+                 const PartsReport* parts = nullptr);
 
 // A JSON string.
 std::string Quoted(const std::string& text);

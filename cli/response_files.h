@@ -9,6 +9,7 @@
 
 #include "driver_parts.h"
 #include "response.h"
+#include "tolerance.h"
 
 // The analysis of one calculation, with what the files say about it.
 struct ResponseReport {
@@ -19,6 +20,9 @@ struct ResponseReport {
     std::vector<long double> crossovers;                    // Hz
     std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
+    // With --tolerance: the band of the exact design, and what it was drawn with.
+    std::optional<crossover::analysis::ToleranceBands> bands;
+    crossover::analysis::ToleranceRequest tolerance;
 };
 
 std::string ResponseSvg(const ResponseReport& report);

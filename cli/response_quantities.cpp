@@ -43,6 +43,23 @@ std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceRespo
             {"compensated", TraceKind::Impedance, &driver.compensated}};
 }
 
+const Quantity& RankedQuantity(TraceKind kind) { return QuantitiesOf(kind).front(); }
+
+std::vector<NamedBand> BandsOf(const crossover::analysis::SectionBand& section)
+{
+    return {{"", TraceKind::Gain, &section.gain}, {"impedance", TraceKind::Impedance, &section.input}};
+}
+
+std::vector<NamedBand> BandsOf(const crossover::analysis::PageBand& page)
+{
+    return {{"SUM", TraceKind::Gain, &page.sum}, {"LOAD", TraceKind::Impedance, &page.load}};
+}
+
+std::vector<NamedBand> BandsOf(const crossover::analysis::DriverBand& driver)
+{
+    return {{"compensated", TraceKind::Impedance, &driver.compensated}};
+}
+
 std::string CsvName(std::string_view owner, const NamedTrace& trace, const Quantity& quantity)
 {
     return Joined({owner, trace.name, quantity.name, quantity.unit}, '-');

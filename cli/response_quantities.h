@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "response.h"
+#include "tolerance.h"
 
 // What the files say of a trace, named once for the CSV and the JSON alike:
 // a CSV column is its owner, trace, quantity and unit joined by '-'
@@ -32,6 +33,25 @@ struct NamedTrace {
 std::vector<NamedTrace> TracesOf(const crossover::analysis::SectionResponse& section);
 std::vector<NamedTrace> TracesOf(const crossover::analysis::PageResponse& page);
 std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceResponse& driver);
+
+// A tolerance band of a trace: the two samples at the percentiles of its
+// magnitude, so only the quantity that ranks them is written of each.
+struct NamedBand {
+    std::string_view name;
+    TraceKind kind;
+    const crossover::analysis::Band* band;
+};
+
+const Quantity& RankedQuantity(TraceKind kind);  // the level, or the impedance's magnitude
+
+std::vector<NamedBand> BandsOf(const crossover::analysis::SectionBand& section);
+std::vector<NamedBand> BandsOf(const crossover::analysis::PageBand& page);
+std::vector<NamedBand> BandsOf(const crossover::analysis::DriverBand& driver);
+
+// The names of a band's bounds add "-p2.5" and "-p97.5" to the trace's, "_p2_5"
+// and "_p97_5" in JSON.
+inline constexpr std::string_view kLowPercentile = "p2.5";
+inline constexpr std::string_view kHighPercentile = "p97.5";
 
 std::string CsvName(std::string_view owner, const NamedTrace& trace, const Quantity& quantity);
 std::string JsonName(const NamedTrace& trace, const Quantity& quantity);

@@ -1,12 +1,21 @@
 #include "response_report.h"
 
+crossover::analysis::Design DesignOfCalculation(const CliOptions& options,
+                                                const crossover::analysis::CalculationRecord& log,
+                                                std::span<const DriverParts> drivers)
+{
+    crossover::analysis::Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    design.coils = options.parts.coils;
+    if (const auto alignment = ChosenAlignment(options.alignment))
+        design = WithAlignment(std::move(design), *alignment);
+    return design;
+}
+
 ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::analysis::CalculationRecord& log,
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     using namespace crossover::analysis;
-    Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
-    if (const auto alignment = ChosenAlignment(options.alignment))
-        design = WithAlignment(std::move(design), *alignment);
+    const Design design = DesignOfCalculation(options, log, drivers);
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
@@ -19,6 +28,10 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
     if (standard) {
         report.asBuilt = AnalyseResponse(AsBuilt(design, standard->series), frequencies, grid.inversion);
         report.seriesName = SeriesName(standard->series);
+    }
+    if (options.parts.tolerances) {
+        report.tolerance = {*options.parts.tolerances, options.parts.samples, options.parts.seed, 0};
+        report.bands = AnalyseTolerances(design, frequencies, grid.inversion, report.tolerance);
     }
     return report;
 }

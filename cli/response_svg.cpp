@@ -1,9 +1,32 @@
 // The response plot of the command line: the report in the plot's own terms.
 #include <algorithm>
 
+#include "number_format.h"
+#include "plot_elements.h"
 #include "plot_layout.h"
 #include "response_files.h"
 #include "separator.h"
+
+namespace {
+
+// "Pásmo tolerancií: 2,5 až 97,5 % z 1000 výhybiek, súčiastky rovnomerne v L ±5 %, C ±5 %, R ±5 %."
+std::string BandNote(const crossover::analysis::ToleranceRequest& request, char separator)
+{
+    const crossover::analysis::Tolerances& t = request.tolerances;
+    std::string parts;
+    const std::pair<const char*, const std::optional<long double>*> kinds[] = {
+        {"L", &t.inductorPercent}, {"C", &t.capacitorPercent}, {"R", &t.resistorPercent}};
+    for (const auto& [name, percent] : kinds)
+        if (*percent)
+            parts += std::string(parts.empty() ? "" : ", ") + name + " ±" + crossover::plot::Short(**percent, separator, 4)
+                     + " %";
+    return "Pásmo tolerancií: " + WithSeparator("2.5", separator) + " až " + WithSeparator("97.5", separator)
+           + " % z " + std::to_string(request.samples) + " výhybiek (seed " + std::to_string(request.seed)
+           + "), súčiastky rovnomerne v " + (parts.empty() ? "presných hodnotách" : parts)
+           + "; odpor cievok a reproduktory presne.";
+}
+
+}  // namespace
 
 std::string ResponseSvg(const ResponseReport& report)
 {
@@ -30,5 +53,9 @@ std::string ResponseSvg(const ResponseReport& report)
         input.drivers.push_back(driver);
     }
     input.decimalSeparator = crossover::DecimalSeparator();
+    if (report.bands) {
+        input.bands = &*report.bands;
+        input.bandNote = BandNote(report.tolerance, input.decimalSeparator);
+    }
     return crossover::plot::PlotSvg(input);
 }

@@ -42,6 +42,28 @@ void AddColumns(std::vector<Column>& columns, const Response& response, const st
         AddColumns(columns, prefix + std::string(DriverId(driver.driver)), TracesOf(driver));
 }
 
+void AddBandColumns(std::vector<Column>& columns, const std::string& owner, const std::vector<NamedBand>& bands)
+{
+    for (const NamedBand& band : bands) {
+        const Quantity& quantity = RankedQuantity(band.kind);
+        const std::string name = CsvName(owner, {band.name, band.kind, nullptr}, quantity);
+        columns.push_back({name + "-" + std::string(kLowPercentile), &band.band->low, &quantity});
+        columns.push_back({name + "-" + std::string(kHighPercentile), &band.band->high, &quantity});
+    }
+}
+
+void AddBandColumns(std::vector<Column>& columns, const crossover::analysis::ToleranceBands& bands)
+{
+    for (const crossover::analysis::PageBand& page : bands.pages) {
+        const std::string id(PageId(page.page));
+        for (const crossover::analysis::SectionBand& section : page.sections)
+            AddBandColumns(columns, id + "-" + std::string(SectionId(section.section)), BandsOf(section));
+        AddBandColumns(columns, id, BandsOf(page));
+    }
+    for (const crossover::analysis::DriverBand& driver : bands.drivers)
+        AddBandColumns(columns, std::string(DriverId(driver.driver)), BandsOf(driver));
+}
+
 void WriteJsonArray(std::ostream& out, const Trace& trace, const Quantity& quantity)
 {
     out << '[';
@@ -69,6 +91,61 @@ void WriteJsonTraces(std::ostream& out, const std::vector<NamedTrace>& traces, c
             out << ",\n" << indent << Quoted(JsonName(trace, quantity)) << ": ";
             WriteJsonArray(out, *trace.trace, quantity);
         }
+}
+
+std::string JsonPercentile(std::string_view percentile)
+{
+    std::string name = "_" + std::string(percentile);
+    for (char& c : name)
+        c = c == '.' ? '_' : c;
+    return name;
+}
+
+void WriteJsonBands(std::ostream& out, const std::vector<NamedBand>& bands, const char* indent)
+{
+    for (const NamedBand& band : bands) {
+        const Quantity& quantity = RankedQuantity(band.kind);
+        const std::string name = JsonName({band.name, band.kind, nullptr}, quantity);
+        out << ",\n" << indent << Quoted(name + JsonPercentile(kLowPercentile)) << ": ";
+        WriteJsonArray(out, band.band->low, quantity);
+        out << ",\n" << indent << Quoted(name + JsonPercentile(kHighPercentile)) << ": ";
+        WriteJsonArray(out, band.band->high, quantity);
+    }
+}
+
+std::string PercentOrNull(const std::optional<long double>& percent) { return percent ? JsonNumber(*percent) : "null"; }
+
+void WriteJsonTolerance(std::ostream& out, const ResponseReport& report)
+{
+    const crossover::analysis::ToleranceBands& bands = *report.bands;
+    const crossover::analysis::Tolerances& t = report.tolerance.tolerances;
+    out << ",\n \"tolerance\": {\"distribution\": \"uniform within each part's tolerance\", \"inductor_percent\": "
+        << PercentOrNull(t.inductorPercent) << ", \"capacitor_percent\": " << PercentOrNull(t.capacitorPercent)
+        << ", \"resistor_percent\": " << PercentOrNull(t.resistorPercent)
+        << ", \"samples\": " << report.tolerance.samples << ", \"seed\": " << report.tolerance.seed
+        << ", \"percentiles\": [2.5, 97.5], \"pages\": [";
+    for (std::size_t p = 0; p < bands.pages.size(); ++p) {
+        const crossover::analysis::PageBand& page = bands.pages[p];
+        out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(std::string(PageId(page.page)))
+            << ", \"sections\": [";
+        for (std::size_t s = 0; s < page.sections.size(); ++s) {
+            const crossover::analysis::SectionBand& section = page.sections[s];
+            out << (s == 0 ? "\n      " : ",\n      ") << "{\"section\": " << Quoted(std::string(SectionId(section.section)))
+                << ", \"driver\": " << Quoted(std::string(DriverId(section.driver)));
+            WriteJsonBands(out, BandsOf(section), "       ");
+            out << '}';
+        }
+        out << ']';
+        WriteJsonBands(out, BandsOf(page), "     ");
+        out << '}';
+    }
+    out << "], \"drivers\": [";
+    for (std::size_t d = 0; d < bands.drivers.size(); ++d) {
+        out << (d == 0 ? "\n    " : ",\n    ") << "{\"driver\": " << Quoted(std::string(DriverId(bands.drivers[d].driver)));
+        WriteJsonBands(out, BandsOf(bands.drivers[d]), "     ");
+        out << '}';
+    }
+    out << "]}";
 }
 
 void WriteJsonPages(std::ostream& out, const Response& response)
@@ -127,6 +204,8 @@ void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char deci
     AddColumns(columns, report.exact, "");
     if (report.asBuilt)
         AddColumns(columns, *report.asBuilt, report.seriesName + "-");
+    if (report.bands)
+        AddBandColumns(columns, *report.bands);
     for (std::size_t c = 0; c < columns.size(); ++c)
         out << (c == 0 ? "" : std::string(1, field)) << columns[c].name;
     out << "\r\n";
@@ -183,5 +262,7 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
         WriteJsonDrivers(out, *report.asBuilt);
         out << "}";
     }
+    if (report.bands)
+        WriteJsonTolerance(out, report);
     out << "}\n";
 }

@@ -52,6 +52,8 @@ public:
     virtual void Line(Point from, Point to, const Pen& pen) = 0;
     virtual void Curve(const Runs& runs, const Pen& pen) = 0;
     virtual void Frame(const Box& box, const Pen& pen) = 0;
+    // Each outline closed and filled, without a stroke: a shaded band under the curves.
+    virtual void Area(const Runs& outlines, const std::string& colour, double opacity) = 0;
     virtual void Dot(Point centre, double radius, const std::string& colour, bool filled) = 0;
     // y is the baseline.
     virtual void Text(Point at, std::string_view text, const TextStyle& style) = 0;

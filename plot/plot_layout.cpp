@@ -51,6 +51,9 @@ Pen Dashed(Pen pen)
     return pen;
 }
 
+// Light enough that the curves over a band and bands over each other stay readable.
+constexpr double kBandOpacity = 0.18;
+
 // A driver's own impedance dotted, with its networks across it solid.
 const std::vector<double> kOwnDash{1.5, 2.5};
 
@@ -195,6 +198,46 @@ std::string PolarityNote(const PlotInput& input, const PageResponse& page)
 }
 
 // Which drivers are models and which networks are across them, one line each.
+// The outlines of the area between two series: in each pixel column the
+// highest and the lowest point of both, so a million-point grid stays a few
+// thousand vertices; a value that cannot be drawn ends one outline.
+Runs BandOutlines(const Panel& panel, const std::vector<long double>& f, const Series& low, const Series& high)
+{
+    const double margin = panel.kind == PanelKind::Load ? 0.2 * panel.topValue : 20;
+    const long double bottom = panel.bottomValue - margin, top = panel.topValue + margin;
+    Runs outlines;
+    std::vector<Point> upper, lower;
+    const auto flush = [&] {
+        if (upper.size() >= 2) {
+            upper.insert(upper.end(), lower.rbegin(), lower.rend());
+            outlines.push_back(std::move(upper));
+        }
+        upper.clear();
+        lower.clear();
+    };
+    long column = 0;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        const long double a = low.values[k], b = high.values[k];
+        if (std::isnan(a) || std::isnan(b)) {
+            flush();
+            continue;
+        }
+        const double x = panel.X(f[k]);
+        const double ya = panel.Y(std::clamp(a, bottom, top)), yb = panel.Y(std::clamp(b, bottom, top));
+        const long here = static_cast<long>(std::floor(x));
+        if (!upper.empty() && here == column) {
+            upper.back().y = std::min({upper.back().y, ya, yb});
+            lower.back().y = std::max({lower.back().y, ya, yb});
+            continue;
+        }
+        column = here;
+        upper.push_back({x, std::min(ya, yb)});
+        lower.push_back({x, std::max(ya, yb)});
+    }
+    flush();
+    return outlines;
+}
+
 std::vector<std::string> ModelNotes(const PlotInput& input)
 {
     const char separator = input.decimalSeparator;
@@ -294,8 +337,10 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const FrequencyAxis axis(from, to);
 
     notes_ = ModelNotes(input);
+    if (input.bands && !input.bandNote.empty())
+        notes_.push_back(input.bandNote);
     const std::size_t rows = exact.pages.size();
-    rowTop_ = kRowTop + (notes_.empty() ? 0 : kLegendLine);
+    rowTop_ = kRowTop + (input.drivers.empty() ? 0 : kLegendLine);
     rowHeight_ = kRowHeight + (view.phase ? kPhaseHeight : 0);
     width_ = kWidth;
     height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes_.size());
@@ -375,7 +420,7 @@ void PlotLayout::Draw(Painter& painter) const
         noteY += kNoteLine;
     }
     painter.Text({width_ - 12, height_ - 6},
-                 notes_.empty() ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
+                 input_.drivers.empty() ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
                                 : "Reproduktory bez modelu ako odpory s menovitou impedanciou; modely pre malý signál s "
                                   "jednou rezonanciou, bez skrine a ozvučnej dosky; zosilňovač ako ideálny zdroj napätia.",
                  Style(9, "#777", Anchor::End));
@@ -404,7 +449,12 @@ void PlotLayout::DrawLegend(Painter& painter) const
         item(y, {"#555", 1.7}, "presné hodnoty");
         item(y, {"#555", 1.7, {7, 4}}, "súčiastky " + input_.seriesName);
     }
-    if (!notes_.empty()) {
+    if (input_.bands) {
+        x += 16;
+        painter.Area({{{x, y - 9}, {x + 26, y - 9}, {x + 26, y + 1}, {x, y + 1}}}, "#555", kBandOpacity);
+        painter.Text({x + 32, y}, "pásmo tolerancií", Style(12));
+    }
+    if (!input_.drivers.empty()) {
         x = 72;
         painter.Text({x, y + kLegendLine}, "Impedancia reproduktora:", Style(12));
         x += 160;
@@ -572,6 +622,23 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
             painter.PopClip();
         }
     };
+    if (input_.bands && visible.exact) {
+        const analysis::PageBand& page = input_.bands->pages[row];
+        const auto area = [&](const Panel& panel, const analysis::Band& band, const std::string& colour, bool level) {
+            painter.PushClip(panel.box);
+            painter.Area(level ? BandOutlines(panel, f, LevelSeries(band.low), LevelSeries(band.high))
+                               : BandOutlines(panel, f, MagnitudeSeries(band.low), MagnitudeSeries(band.high)),
+                         colour, kBandOpacity);
+            painter.PopClip();
+        };
+        for (const analysis::SectionBand& section : page.sections)
+            if (visible.sections[static_cast<std::size_t>(section.driver)])
+                area(level, section.gain, Colour(section.driver), true);
+        if (visible.sum)
+            area(level, page.sum, kSumColour, true);
+        if (visible.load)
+            area(load, page.load, kLoadColour, false);
+    }
     if (visible.exact)
         drawPage(input_.exact->pages[row], false);
     if (showBuilt)

@@ -15,6 +15,7 @@
 #include "painter.h"
 #include "plot_elements.h"
 #include "response.h"
+#include "tolerance.h"
 
 namespace crossover::plot {
 
@@ -43,6 +44,10 @@ struct PlotInput {
     // A load below this is marked as a danger to the amplifier.
     std::optional<long double> loadLimitOhms;
     std::vector<PlotDriver> drivers;            // the modelled ones
+    // Shaded under the exact curves: the tolerance band of exact's design, with
+    // a note that says how it was drawn.
+    const analysis::ToleranceBands* bands = nullptr;
+    std::string bandNote;
     char decimalSeparator = '.';
 };
 

@@ -55,6 +55,20 @@ void QtPainter::Curve(const Runs& runs, const Pen& pen)
     painter_.drawPath(path);
 }
 
+void QtPainter::Area(const Runs& outlines, const std::string& colour, double opacity)
+{
+    QPainterPath path;
+    for (const auto& outline : outlines) {
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            i == 0 ? path.moveTo(outline[i].x, outline[i].y) : path.lineTo(outline[i].x, outline[i].y);
+        path.closeSubpath();
+    }
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ColourOf(colour));
+    painter_.setOpacity(opacity);
+    painter_.drawPath(path);
+}
+
 void QtPainter::Frame(const Box& box, const Pen& pen)
 {
     Stroke(pen);

@@ -16,6 +16,7 @@ public:
     void Line(Point from, Point to, const Pen& pen) override;
     void Curve(const Runs& runs, const Pen& pen) override;
     void Frame(const Box& box, const Pen& pen) override;
+    void Area(const Runs& outlines, const std::string& colour, double opacity) override;
     void Dot(Point centre, double radius, const std::string& colour, bool filled) override;
     void Text(Point at, std::string_view text, const TextStyle& style) override;
     void PushClip(const Box& box) override;

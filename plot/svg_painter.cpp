@@ -81,6 +81,16 @@ void SvgPainter::Curve(const Runs& runs, const Pen& pen)
         out_ += "<path d=\"" + d + "\" fill=\"none\" stroke-linejoin=\"round\" " + Stroke(pen) + "/>\n";
 }
 
+void SvgPainter::Area(const Runs& outlines, const std::string& colour, double opacity)
+{
+    std::string d;
+    for (const auto& outline : outlines)
+        for (std::size_t i = 0; i < outline.size(); ++i)
+            d += (i == 0 ? "M" : "L") + Fixed(outline[i].x) + " " + Fixed(outline[i].y) + (i + 1 == outline.size() ? "Z" : "");
+    if (!d.empty())
+        out_ += "<path d=\"" + d + "\" fill=\"" + colour + "\" fill-opacity=\"" + General(opacity) + "\" stroke=\"none\"/>\n";
+}
+
 void SvgPainter::Frame(const Box& box, const Pen& pen)
 {
     out_ += "<rect " + Rectangle(box) + " fill=\"none\" " + Stroke(pen) + "/>\n";

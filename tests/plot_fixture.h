@@ -85,6 +85,10 @@ public:
         curves.push_back({runs, pen.colour, !pen.dash.empty()});
     }
     void Frame(const crossover::plot::Box&, const crossover::plot::Pen&) override {}
+    void Area(const crossover::plot::Runs& outlines, const std::string& colour, double) override
+    {
+        areas.push_back({outlines, colour, false});
+    }
     void Dot(Point centre, double, const std::string&, bool filled) override { dots.push_back({centre, filled}); }
     void Text(Point at, std::string_view text, const crossover::plot::TextStyle& style) override
     {
@@ -121,6 +125,7 @@ public:
     int depth = 0;
     std::vector<std::string> lines;
     std::vector<RecordedCurve> curves;
+    std::vector<RecordedCurve> areas;  // filled outlines, never dashed
     std::vector<std::pair<Point, bool>> dots;
     std::vector<RecordedText> texts;
 };

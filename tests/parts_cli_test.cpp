@@ -1,0 +1,224 @@
+// crossover-calc's real parts: coil resistance, stress and tolerance bands.
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "run_command.h"
+
+namespace {
+
+Outcome RunCli(const std::string& arguments) { return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1"); }
+
+const std::string kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator . ";
+
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "parts-" + std::to_string(getpid()) + "-" + name;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A CSV as columns by header name.
+std::vector<std::vector<std::string>> Rows(const std::string& csv)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream lines(csv);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string field; std::getline(cells, field, ',');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::size_t Column(const std::vector<std::string>& header, const std::string& name)
+{
+    for (std::size_t c = 0; c < header.size(); ++c)
+        if (header[c] == name)
+            return c;
+    ADD_FAILURE() << "no column " << name;
+    return 0;
+}
+
+}  // namespace
+
+TEST(RealParts, BadValuesAreUsageErrors)
+{
+    const struct {
+        std::string options;
+        std::string message;
+    } cases[] = {
+        {"--wire 0", "--wire must be greater than 0: 0"},
+        {"--wire -1", "--wire must be greater than 0: -1"},
+        {"--wire abc", "--wire is not a number: abc"},
+        {"--dcr 12dB-LP-L1=0", "--dcr 12dB-LP-L1 must be greater than 0: 0"},
+        {"--dcr 12dB-LP-L1=x", "--dcr 12dB-LP-L1 is not a number: x"},
+        {"--dcr 12dB-LP-C1=0.3", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: 12dB-LP-C1=0.3"},
+        {"--dcr PAD-R1=0.3", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: PAD-R1=0.3"},
+        {"--dcr 12dB-LP-L1", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: 12dB-LP-L1"},
+        {"--dcr 12dB-LP-L1=0.3,12dB-LP-L1=0.4", "--dcr gives 12dB-LP-L1 twice: 12dB-LP-L1=0.3,12dB-LP-L1=0.4"},
+        {"--power 0", "--power must be greater than 0: 0"},
+        {"--voltage -3", "--voltage must be greater than 0: -3"},
+        {"--power 10 --voltage 5", "--power and --voltage exclude each other"},
+        {"--tolerance L=100", "--tolerance L is from 0 to below 100 percent: 100"},
+        {"--tolerance C=-1", "--tolerance C is from 0 to below 100 percent: -1"},
+        {"--tolerance R=five", "--tolerance R is not a number: five"},
+        {"--tolerance X=5", "--tolerance takes L, C and R in percent, e.g. L=5,C=5,R=5: X=5"},
+        {"--tolerance L=5,L=6", "--tolerance gives L twice: L=5,L=6"},
+        {"--tolerance ''", "--tolerance takes L, C and R in percent, e.g. L=5,C=5,R=5: "},
+        {"--samples 0", "--samples is a whole number from 1 to 100000: 0"},
+        {"--samples 100001", "--samples is a whole number from 1 to 100000: 100001"},
+        {"--samples 1.5", "--samples is a whole number from 1 to 100000: 1.5"},
+        {"--seed -1", "--seed is a whole number from 0 to 18446744073709551615: -1"},
+        {"--seed 18446744073709551616", "--seed is a whole number from 0 to 18446744073709551615: 18446744073709551616"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCli(kTwoWay + c.options);
+        EXPECT_EQ(outcome.status, 64) << c.options;
+        EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), "crossover-calc: " + c.message);
+    }
+}
+
+TEST(RealParts, NumbersTakeTheDecimalSeparator)
+{
+    // With a comma, a new item starts only where a name and '=' follow.
+    const Outcome outcome = RunCli("--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator , "
+                                   "--dcr 6dB-LP-L1=0,5,12dB-LP-L1=0,25 --wire 1,2 --json");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const nlohmann::json json = nlohmann::json::parse(outcome.output);
+    EXPECT_EQ(json["coils"]["wire_mm"], 1.2);
+    EXPECT_EQ(json["coils"]["cells"][0]["id"], "6dB-LP-L1");
+    EXPECT_EQ(json["coils"]["cells"][0]["dcr_ohm"], 0.5);
+    EXPECT_EQ(json["coils"]["cells"][0]["dcr"], "measured");
+    EXPECT_EQ(json["coils"]["cells"][1]["id"], "12dB-LP-L1");
+    EXPECT_EQ(json["coils"]["cells"][1]["dcr_ohm"], 0.25);
+    EXPECT_EQ(json["coils"]["cells"][2]["dcr"], "estimated");
+    EXPECT_EQ(RunCli("--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator , --wire 1.2").status, 64);
+}
+
+TEST(RealParts, WindingAndStressInTheListingAndTheJson)
+{
+    const Outcome listing = RunCli(kTwoWay + "--wire 1 --voltage 10");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("Cievky: vzduchové, Brooksov tvar, medený drôt 1 mm\n  6dB-LP-L1 = 0.424413181578388 mH\n"),
+              std::string::npos)
+        << listing.output;
+    EXPECT_NE(listing.output.find("sínus plného výkonu postupne pri každej frekvencii, najhorší prípad"), std::string::npos);
+
+    const Outcome outcome = RunCli(kTwoWay + "--wire 1 --voltage 10 --from 1 --to 2 --json");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const nlohmann::json json = nlohmann::json::parse(outcome.output);
+    const nlohmann::json& coil = json["coils"]["cells"][0];
+    EXPECT_EQ(json["coils"]["enamel_allowance_mm"], 0.06);
+    EXPECT_EQ(coil["winding"]["dcr_20c_ohm"], coil["dcr_ohm"]);
+    // 1 mm copper: 0.017241 Ω·mm²/m over π/4 mm² is 21.952 mΩ per metre.
+    const double perMetre = 0.017241 / (M_PI / 4);
+    EXPECT_NEAR(coil["dcr_ohm"].get<double>(), perMetre * coil["winding"]["wire_length_m"].get<double>(), 1e-9);
+    EXPECT_NE(json["stress"]["convention"].get<std::string>().find("full-power sine"), std::string::npos);
+    EXPECT_EQ(json["stress"]["volts_rms"], 10);
+    // At 1 Hz the first-order low-pass is its coil and the woofer in series:
+    // 10 V over 8 Ω and the coil's DCR (its reactance is 2.7 mΩ) is the current.
+    const nlohmann::json& lowPass = json["stress"]["pages"][0]["sections"][0];
+    EXPECT_EQ(lowPass["parts"][0]["id"], "6dB-LP-L1");
+    EXPECT_EQ(lowPass["parts"][0]["measure"], "amperes_rms");
+    EXPECT_EQ(lowPass["parts"][0]["frequency_hz"], 1);
+    const double dcr = coil["dcr_ohm"].get<double>();
+    EXPECT_NEAR(lowPass["parts"][0]["value"].get<double>(), 10 / (8 + dcr), 1e-6);
+    EXPECT_NEAR(lowPass["driver_watts"]["value"].get<double>(), std::pow(10 * 8 / (8 + dcr), 2) / 8, 1e-4);
+}
+
+TEST(RealParts, PowerIsIntoTheWoofersNominalImpedance)
+{
+    const nlohmann::json json = nlohmann::json::parse(RunCli(kTwoWay + "--power 50 --json").output);
+    EXPECT_NEAR(json["stress"]["volts_rms"].get<double>(), 20.0, 1e-9);  // √(50 · 8)
+    EXPECT_EQ(json["stress"]["watts_into_woofer_nominal"], 50);
+}
+
+TEST(RealParts, CoilResistanceLowersThePassBandByItsDivider)
+{
+    const std::string csv = TempPath("dcr.csv");
+    const Outcome outcome = RunCli(kTwoWay + "--dcr 6dB-LP-L1=0.5 --series E12 --from 1 --to 2 --response " + csv);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const auto rows = Rows(Read(csv));
+    std::filesystem::remove(csv);
+    // 20·log10(8 / 8.5) = −0.526578774 dB; the coil's 2.7 mΩ of reactance at 1 Hz adds 4e-7 dB.
+    for (const char* column : {"6dB-LP-level-dB", "E12-6dB-LP-level-dB"})
+        EXPECT_NEAR(std::stod(rows[1][Column(rows[0], column)]), -0.526578774, 1e-6) << column;
+    // The load shows the coil too: 8.5 Ω in parallel with the high-pass, open at 1 Hz.
+    EXPECT_NEAR(std::stod(rows[1][Column(rows[0], "12dB-LP-impedance-ohm")]), 8.0, 1e-3);
+    EXPECT_NEAR(std::stod(rows[1][Column(rows[0], "6dB-LP-impedance-ohm")]), 8.5, 1e-6);
+}
+
+TEST(RealParts, ToleranceBandsShrinkToTheExactCurveAndContainItOtherwise)
+{
+    const std::string zero = TempPath("zero.csv"), five = TempPath("five.csv");
+    ASSERT_EQ(RunCli(kTwoWay + "--tolerance L=0,C=0,R=0 --samples 40 --points-per-decade 8 --response " + zero).status, 0);
+    ASSERT_EQ(RunCli(kTwoWay + "--tolerance L=5,C=5 --samples 200 --points-per-decade 8 --response " + five).status, 0);
+    const auto exact = Rows(Read(zero)), spread = Rows(Read(five));
+    std::filesystem::remove(zero);
+    std::filesystem::remove(five);
+    for (const std::string trace : {"12dB-LP-level-dB", "12dB-SUM-level-dB", "18dB-LOAD-ohm", "6dB-HP-impedance-ohm"}) {
+        const std::size_t e = Column(exact[0], trace), low = Column(exact[0], trace + "-p2.5"),
+                          high = Column(exact[0], trace + "-p97.5");
+        for (std::size_t r = 1; r < exact.size(); ++r) {
+            EXPECT_EQ(exact[r][low], exact[r][e]) << trace << " row " << r;
+            EXPECT_EQ(exact[r][high], exact[r][e]) << trace << " row " << r;
+        }
+        bool wider = false;
+        for (std::size_t r = 1; r < spread.size(); ++r) {
+            const double value = std::stod(spread[r][e]);
+            const double lo = std::stod(spread[r][low]), hi = std::stod(spread[r][high]);
+            EXPECT_LE(lo, value + 1e-12) << trace << " row " << r;
+            EXPECT_GE(hi, value - 1e-12) << trace << " row " << r;
+            wider = wider || hi - lo > 0.01;
+        }
+        EXPECT_TRUE(wider) << trace;
+    }
+}
+
+TEST(RealParts, ASeedRepeatsAndTheBandReachesEveryFormat)
+{
+    const std::string first = TempPath("first.json"), second = TempPath("second.json"), other = TempPath("other.json");
+    const std::string options = kTwoWay + "--tolerance L=5,C=5,R=5 --samples 100 --points-per-decade 4 ";
+    ASSERT_EQ(RunCli(options + "--seed 7 --response " + first).status, 0);
+    ASSERT_EQ(RunCli(options + "--seed 7 --response " + second).status, 0);
+    ASSERT_EQ(RunCli(options + "--seed 8 --response " + other).status, 0);
+    const std::string text = Read(first);
+    EXPECT_EQ(text, Read(second));
+    EXPECT_NE(text, Read(other));
+    const nlohmann::json json = nlohmann::json::parse(text);
+    EXPECT_EQ(json["tolerance"]["samples"], 100);
+    EXPECT_EQ(json["tolerance"]["seed"], 7);
+    EXPECT_EQ(json["tolerance"]["resistor_percent"], 5);
+    const nlohmann::json& section = json["tolerance"]["pages"][1]["sections"][0];
+    EXPECT_EQ(section["section"], "LP");
+    EXPECT_EQ(section["level_db_p2_5"].size(), json["frequencies_hz"].size());
+    EXPECT_EQ(json["tolerance"]["pages"][1]["load_ohm_p97_5"].size(), json["frequencies_hz"].size());
+    for (const std::string& path : {first, second, other})
+        std::filesystem::remove(path);
+
+    const std::string svg = TempPath("band.svg");
+    ASSERT_EQ(RunCli(options + "--response " + svg).status, 0);
+    const std::string plot = Read(svg);
+    std::filesystem::remove(svg);
+    EXPECT_NE(plot.find("fill-opacity=\"0.18\""), std::string::npos);
+    EXPECT_NE(plot.find("pásmo tolerancií"), std::string::npos);
+}
