@@ -10,6 +10,7 @@
 #include "crossover_version.h"
 #include "driver_parts.h"
 #include "errors.h"
+#include "measured_drivers.h"
 #include "number_text.h"
 #include "options.h"
 #include "procedure.h"
@@ -20,8 +21,16 @@
 
 namespace {
 
-// 73 is sysexits' EX_CANTCREAT.
-enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64, kCannotCreate = 73 };
+// sysexits' EX_DATAERR, EX_NOINPUT and EX_CANTCREAT from 65 on.
+enum ExitStatus {
+    kShown = 0,
+    kError = 1,
+    kNotice = 2,
+    kUsageError = 64,
+    kBadMeasurement = 65,
+    kNoMeasurement = 66,
+    kCannotCreate = 73
+};
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -60,6 +69,13 @@ int main(int argc, char** argv)
         return kShown;
     }
 
+    try {
+        ReadMeasurements(options.drivers.measured);
+    } catch (const crossover::analysis::EMeasurementFile& error) {
+        Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");
+        return error.Unreadable() ? kNoMeasurement : kBadMeasurement;
+    }
+
     crossover::analysis::CalculationRecord log;
     try {
         crossover::CalculateCrossover(options.request, log, log);
@@ -73,10 +89,10 @@ int main(int argc, char** argv)
     // The networks depend on the drivers alone, so they are reported whatever the calculation did.
     const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers));
+        Print(stdout, Json(log, standard, drivers, options.drivers.measured));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
-        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
+        Print(stdout, Listing(log, standard) + DriversListing(drivers, options.drivers.measured, seriesName));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "measured_drivers.h"
 #include "separator.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 }
 
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
-                 std::span<const DriverParts> drivers)
+                 std::span<const DriverParts> drivers, const MeasuredFilesByDriver& measured)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -86,5 +87,7 @@ std::string Json(const crossover::analysis::CalculationRecord& log, const std::o
     }
     if (!drivers.empty())
         out += ", \"drivers\": " + DriverPartsJson(drivers);
+    if (AnyMeasured(measured))
+        out += ", \"measured\": " + MeasuredJson(measured);
     return out + "}\n";
 }

@@ -24,9 +24,10 @@ struct StandardParts {
 // each number cell followed by its standard value when there are standard parts.
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
-// With modelled drivers, their compensation parts follow as "drivers".
+// With modelled drivers, their compensation parts follow as "drivers", and the
+// measured ones' files as "measured".
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
-                 std::span<const DriverParts> drivers = {});
+                 std::span<const DriverParts> drivers = {}, const MeasuredFilesByDriver& measured = {});
 
 // A JSON string.
 std::string Quoted(const std::string& text);

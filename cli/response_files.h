@@ -19,6 +19,7 @@ struct ResponseReport {
     std::vector<long double> crossovers;                    // Hz
     std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
+    MeasuredFilesByDriver measured;                         // the files of the measured ones
 };
 
 std::string ResponseSvg(const ResponseReport& report);

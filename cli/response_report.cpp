@@ -1,15 +1,19 @@
 #include "response_report.h"
 
+#include "measured_drivers.h"
+
 ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::analysis::CalculationRecord& log,
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     using namespace crossover::analysis;
-    const Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    design.measured = MeasuredDriversOf(options.drivers.measured, drivers);
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
     report.attenuationDb = design.attenuationDb;
     report.drivers.assign(drivers.begin(), drivers.end());
+    report.measured = options.drivers.measured;
 
     const ResponseOptions& grid = options.response;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
