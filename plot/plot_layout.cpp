@@ -267,6 +267,17 @@ std::vector<std::string> MeasuredNotes(const PlotInput& input)
     return notes;
 }
 
+// Where the grid lies outside a measured driver's impedance file and, with `pressure`, its pressure file.
+std::vector<bool> Outside(const analysis::MeasuredDriverResponse& driver, bool pressure, std::size_t points)
+{
+    std::vector<bool> outside(points, false);
+    for (const std::vector<bool>* marks : {&driver.impedanceExtrapolated, &driver.pressureExtrapolated})
+        if (marks != &driver.pressureExtrapolated || pressure)
+            for (std::size_t i = 0; i < marks->size() && i < points; ++i)
+                outside[i] = outside[i] || (*marks)[i];
+    return outside;
+}
+
 bool EverySplSum(const Response& response)
 {
     for (const PageResponse& page : response.pages)
@@ -510,7 +521,11 @@ void PlotLayout::DrawLegend(Painter& painter) const
             item(y, {Colour(driver), 1.7}, input_.driverCaptions[static_cast<std::size_t>(driver)]);
     item(y, {kSumColour, 2.2}, spl_ ? "Súčet SPL" : "Súčet");
     item(y, {kLoadColour, 1.9}, "Záťaž");
-    if (!input_.exact->measured.empty())
+    bool shaded = false;
+    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
+        for (const bool outside : Outside(driver, spl_, input_.exact->frequencies.size()))
+            shaded = shaded || outside;
+    if (shaded)
         item(y, {"#888", 10, {}, 0.3}, "mimo merania");
     if (input_.asBuilt) {
         x += 16;
@@ -693,12 +708,10 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
 void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const
 {
     const std::vector<long double>& f = input_.exact->frequencies;
-    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured) {
-        std::vector<bool> outside(f.size(), false);
-        for (const std::vector<bool>* marks : {&driver.impedanceExtrapolated, &driver.pressureExtrapolated})
-            for (std::size_t i = 0; i < marks->size() && i < f.size(); ++i)
-                outside[i] = outside[i] || (*marks)[i];
+    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
         for (const Panel* panel : panels) {
+            // The load does not hear the pressure, nor do electrical levels.
+            const std::vector<bool> outside = Outside(driver, spl_ && panel->kind != PanelKind::Load, f.size());
             painter.PushClip(panel->box);
             const double middle = (panel->box.top + panel->box.bottom) / 2;
             // A flat-capped line as tall as the panel is a filled band on every surface.
@@ -718,7 +731,6 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
             }
             painter.PopClip();
         }
-    }
 }
 
 void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const
