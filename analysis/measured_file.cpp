@@ -295,11 +295,12 @@ private:
 
 }  // namespace
 
-EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem)
+EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable)
     : Exception(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + problem),
       file_(std::move(file)),
       line_(line),
-      problem_(std::move(problem))
+      problem_(std::move(problem)),
+      unreadable_(unreadable)
 {
 }
 
@@ -331,7 +332,7 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw EMeasurementFile(name, 0, "cannot be opened");
+        throw EMeasurementFile(name, 0, "cannot be opened", true);
     // In pieces, so that a file of any kind stops being read one piece past the limit.
     constexpr std::size_t kPiece = 64 * 1024;
     std::string text;
@@ -348,7 +349,7 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
         text.resize(had + static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad())
-        throw EMeasurementFile(name, 0, "cannot be read");
+        throw EMeasurementFile(name, 0, "cannot be read", true);
     return ParseMeasurement(text, kind, name);
 }
 

@@ -32,15 +32,19 @@ inline constexpr std::size_t kMeasurementFileLimit = 16 * 1024 * 1024;
 // The message reads "FILE:LINE: PROBLEM", or "FILE: PROBLEM" without a line.
 class EMeasurementFile : public Exception {
 public:
-    EMeasurementFile(std::string file, std::size_t line, std::string problem);
+    EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable = false);
     const std::string& File() const noexcept { return file_; }
     std::size_t Line() const noexcept { return line_; }
     const std::string& Problem() const noexcept { return problem_; }
+    // The file could not be opened or read at all, as against read and found wrong:
+    // a caller tells a missing input from bad data by it.
+    bool Unreadable() const noexcept { return unreadable_; }
 
 private:
     std::string file_;
     std::size_t line_;
     std::string problem_;
+    bool unreadable_;
 };
 
 // Rows of numbers: frequency in Hz, magnitude, phase in degrees (optional for a

@@ -13,9 +13,12 @@ std::vector<Complex> GridMeasurement::Values() const
 {
     const FloatingPointScope scope;
     const long double radianPerDeg = std::numbers::pi_v<long double> / 180;
+    // 10^(dB/20) as an exponential, which costs a tenth of the extended pow; and
+    // the phase within half a turn first (exact), so the sine reduces a small angle.
+    const long double nepersPerDb = std::numbers::ln10_v<long double> / 20;
     std::vector<Complex> out(levelDb.size());
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = std::polar(std::pow(10.0L, levelDb[i] / 20), phaseDeg[i] * radianPerDeg);
+        out[i] = std::polar(std::exp(levelDb[i] * nepersPerDb), std::remainder(phaseDeg[i], 360.0L) * radianPerDeg);
     return out;
 }
 

@@ -76,7 +76,10 @@ std::vector<long double> Unwrapped(std::span<const long double> phaseDeg)
     std::vector<long double> out(phaseDeg.begin(), phaseDeg.end());
     long double turns = 0;
     for (std::size_t i = 1; i < out.size(); ++i) {
-        turns -= std::nearbyint((phaseDeg[i] - phaseDeg[i - 1]) / 360);
+        // Only a step beyond half a turn has a whole turn to take away; most steps have none.
+        const long double step = phaseDeg[i] - phaseDeg[i - 1];
+        if (std::fabs(step) > 180)
+            turns -= std::nearbyint(step / 360);
         out[i] = phaseDeg[i] + 360 * turns;
     }
     return out;

@@ -1,11 +1,16 @@
 // The analysis of a whole calculation, and the standard values of all its cells.
 #include <array>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
 #include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "driver_model.h"
+#include "measured_file.h"
 #include "number_text.h"
 #include "procedure.h"
 #include "response.h"
@@ -30,15 +35,69 @@ Design ThreeWayWithPadDesign(const ModelledDrivers& models = {})
     return DesignOf(request, record.values, models);
 }
 
+const DriverModel kModelsOfTheDrivers[] = {{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}},
+                                           {6.4L, 0.35L, Resonance{95.0L, 4.0L, 0.6L}},
+                                           {4.8L, 0.05L, Resonance{900.0L, 2.2L, 1.1L}}};
+
 Design ThreeWayWithPadModelledDesign()
 {
-    const DriverModel models[] = {{6.2L, 0.9L, Resonance{38.0L, 3.1L, 0.42L}},
-                                  {6.4L, 0.35L, Resonance{95.0L, 4.0L, 0.6L}},
-                                  {4.8L, 0.05L, Resonance{900.0L, 2.2L, 1.1L}}};
     ModelledDrivers drivers;
     for (std::size_t d = 0; d < 3; ++d)
-        drivers[kDrivers[d]] = ModelledDriver{models[d], CompensationFor(models[d], {})};
+        drivers[kDrivers[d]] = ModelledDriver{kModelsOfTheDrivers[d], CompensationFor(kModelsOfTheDrivers[d], {})};
     return ThreeWayWithPadDesign(drivers);
+}
+
+// A driver's small-signal impedance and a band-limited pressure around its
+// band, as a measurement program writes them at 1/48 octave from 10 Hz to 40 kHz.
+std::string ImpedanceText(const DriverModel& model)
+{
+    std::string text = "* Hz ohm deg\n";
+    char row[96];
+    for (int k = 0; k < 576; ++k) {
+        const long double f = 10 * std::pow(2.0L, k / 48.0L), w = 2 * std::numbers::pi_v<long double> * f;
+        const Resonance& r = *model.resonance;
+        const long double ws = 2 * std::numbers::pi_v<long double> * r.hertz;
+        // Rm ‖ sLm ‖ 1/(sCm) as the sum of their admittances.
+        const Complex motional =
+            1.0L / Complex(r.qes / (model.re * r.qms), w * r.qes / (ws * model.re) - ws * r.qes / (w * model.re));
+        const Complex z = Complex(model.re, w * model.le / 1000) + motional;
+        std::snprintf(row, sizeof row, "%.6Lf %.6Lf %.4Lf\n", f, std::abs(z), std::arg(z) * 180 / std::numbers::pi_v<long double>);
+        text += row;
+    }
+    return text;
+}
+
+std::string PressureText(long double low, long double high, bool phase)
+{
+    std::string text = phase ? "* Hz dB deg\n" : "* Hz dB\n";
+    char row[96];
+    for (int k = 0; k < 576; ++k) {
+        const long double f = 10 * std::pow(2.0L, k / 48.0L);
+        const Complex sl(0, f / low), sh(0, f / high);
+        const Complex h = sl * sl / (sl * sl + sl / 0.7L + 1.0L) / (sh * sh + sh / 0.7L + 1.0L);
+        if (phase)
+            std::snprintf(row, sizeof row, "%.6Lf %.4Lf %.4Lf\n", f, 88 + 20 * std::log10(std::abs(h)),
+                          std::arg(h) * 180 / std::numbers::pi_v<long double>);
+        else
+            std::snprintf(row, sizeof row, "%.6Lf %.4Lf\n", f, 88 + 20 * std::log10(std::abs(h)));
+        text += row;
+    }
+    return text;
+}
+
+// The same three drivers given by an impedance and a pressure file each, with
+// the same networks across the measured impedances. Without phase the pressure
+// files need their minimum phase on every analysis.
+Design ThreeWayWithPadMeasuredDesign(bool phase)
+{
+    Design design = ThreeWayWithPadDesign();
+    const long double bands[3][2] = {{40, 2500}, {150, 9000}, {1000, 60000}};
+    for (std::size_t d = 0; d < 3; ++d)
+        design.measured[kDrivers[d]] = MeasuredDriver{
+            ParseMeasurement(ImpedanceText(kModelsOfTheDrivers[d]), MeasurementKind::Impedance, "bench.zma"),
+            ParseMeasurement(PressureText(bands[d][0], bands[d][1], phase), MeasurementKind::Pressure, "bench.frd"),
+            10.0L * static_cast<long double>(2 - d), CompensationFor(kModelsOfTheDrivers[d], {})};
+    return design;
 }
 
 void Fresh(benchmark::State& state, const Design& design)
@@ -78,6 +137,20 @@ void BM_ThreeWayResponseWithPadModelledDriversReused(benchmark::State& state)
     Reused(state, ThreeWayWithPadModelledDesign());
 }
 BENCHMARK(BM_ThreeWayResponseWithPadModelledDriversReused)->Unit(benchmark::kMicrosecond);
+
+// Against the modelled drivers above: each analysis maps the six files onto
+// the grid and adds the sections' SPL and its sum.
+void BM_ThreeWayResponseWithPadMeasuredDrivers(benchmark::State& state)
+{
+    Fresh(state, ThreeWayWithPadMeasuredDesign(true));
+}
+BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDrivers)->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhase(benchmark::State& state)
+{
+    Fresh(state, ThreeWayWithPadMeasuredDesign(false));
+}
+BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhase)->Unit(benchmark::kMicrosecond);
 
 // A thousand samples of every part at 5 %, on one thread and on every core.
 void BM_ThreeWayToleranceModelledDrivers(benchmark::State& state)

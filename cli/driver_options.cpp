@@ -1,6 +1,7 @@
 #include "driver_options.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,8 @@ using crossover::analysis::DriverModel;
 using crossover::analysis::NetworkChoice;
 using crossover::analysis::Resonance;
 
-constexpr std::string_view kKeys[] = {"re", "le", "fs", "qms", "qes"};
-enum Key { kRe, kLe, kFs, kQms, kQes };
+constexpr std::string_view kKeys[] = {"re", "le", "fs", "qms", "qes", "zma", "frd", "offset"};
+enum Key { kRe, kLe, kFs, kQms, kQes, kZma, kFrd, kOffset };
 
 // A comma starts a new item only where a key and '=' follow it, so that with a
 // comma as decimal separator "re=6,2,le=0,9" still reads as two items.
@@ -55,6 +56,12 @@ long double Number(Driver driver, Key key, const std::string& text)
     } catch (const crossover::EConvertError&) {
         throw UsageError{Prefix(driver) + ": " + std::string(kKeys[key]) + " is not a number: " + Echo(text)};
     }
+    // The offset may lie either side of the reference.
+    if (key == kOffset) {
+        if (!std::isfinite(value))
+            throw UsageError{Prefix(driver) + ": offset is out of range: " + Echo(text)};
+        return value;
+    }
     if (key == kLe ? !(value >= 0) : !(value > 0))
         throw UsageError{Prefix(driver) + ": " + std::string(kKeys[key])
                          + (key == kLe ? " must be 0 or greater: " : " must be greater than 0: ") + Echo(text)};
@@ -86,13 +93,24 @@ void AddDriver(DriverOptions& drivers, const std::string& argument)
             ++k;
         if (equals == std::string_view::npos || k == std::size(kKeys))
             throw UsageError{Prefix(*driver) + ": unknown key '" + Echo(key)
-                             + "' (the keys are re, le, fs, qms, qes): " + Echo(argument)};
+                             + "' (the keys are re, le, fs, qms, qes, zma, frd, offset): " + Echo(argument)};
         if (option.texts[k])
             throw UsageError{Prefix(*driver) + ": " + std::string(key) + " is given twice: " + Echo(argument)};
         option.texts[k] = std::string(item.substr(equals + 1));
     }
-    if (!option.texts[kRe] || !option.texts[kLe])
+    // A measured impedance is the load in place of a model; the parameters then
+    // serve only the networks across it. A pressure file alone leaves the
+    // driver its nominal impedance.
+    const auto& t = option.texts;
+    const bool model = t[kRe] || t[kLe] || t[kFs] || t[kQms] || t[kQes];
+    if ((model || !(t[kZma] || t[kFrd])) && (!t[kRe] || !t[kLe]))
         throw UsageError{Prefix(*driver) + " needs re and le: " + Echo(argument)};
+    if (t[kOffset] && !t[kFrd])
+        throw UsageError{Prefix(*driver) + ": offset needs frd: " + Echo(argument)};
+    for (const Key file : {kZma, kFrd})
+        if (t[file] && t[file]->empty())
+            throw UsageError{Prefix(*driver) + ": " + std::string(kKeys[file]) + " needs a file name: "
+                             + Echo(argument)};
     const int resonance = !!option.texts[kFs] + !!option.texts[kQms] + !!option.texts[kQes];
     if (resonance != 0 && resonance != 3)
         throw UsageError{Prefix(*driver) + ": the resonance needs all of fs, qms and qes: " + Echo(argument)};
@@ -121,6 +139,18 @@ void ReadDrivers(DriverOptions& drivers, crossover::BandChoice band)
         if (driver == Driver::Midrange && band == crossover::BandChoice::TwoWay)
             throw UsageError{Prefix(driver) + " has no use in a two-way system (--bands 2)"};
         const auto& t = given->texts;
+        if (t[kZma] || t[kFrd]) {
+            MeasuredFiles files;
+            if (t[kZma])
+                files.impedance = MeasuredFile{*t[kZma]};
+            if (t[kFrd])
+                files.pressure = MeasuredFile{*t[kFrd]};
+            if (t[kOffset])
+                files.offsetMm = Number(driver, kOffset, *t[kOffset]);
+            drivers.measured[driver] = std::move(files);
+        }
+        if (!t[kRe])
+            continue;
         DriverModel model{Number(driver, kRe, *t[kRe]), Number(driver, kLe, *t[kLe]), {}};
         if (t[kFs])
             model.resonance = Resonance{Number(driver, kFs, *t[kFs]), Number(driver, kQms, *t[kQms]),

@@ -21,7 +21,9 @@ std::vector<DriverParts> CompensationParts(const DriverOptions& drivers,
         const auto& model = drivers.models[driver];
         if (!model)
             continue;
-        DriverParts parts{driver, *model, crossover::analysis::CompensationFor(*model, drivers.networks), {}};
+        const auto& measured = drivers.measured[driver];
+        DriverParts parts{driver, *model, crossover::analysis::CompensationFor(*model, drivers.networks), {},
+                          measured && measured->impedance};
         if (series)
             for (const CompensationNetwork& network : parts.networks) {
                 parts.standard.emplace_back();
@@ -37,7 +39,8 @@ crossover::analysis::ModelledDrivers ModelledDriversOf(std::span<const DriverPar
 {
     crossover::analysis::ModelledDrivers models;
     for (const DriverParts& driver : parts)
-        models[driver.driver] = ModelledDriver{driver.model, driver.networks};
+        if (!driver.acrossMeasured)
+            models[driver.driver] = ModelledDriver{driver.model, driver.networks};
     return models;
 }
 
@@ -48,9 +51,6 @@ std::string_view NetworkCaption(Network network)
     return network == Network::Zobel ? "Zobelov člen" : "Kompenzácia rezonancie";
 }
 
-namespace {
-
-// "Re = 6.2 Ohm, Le = 0.9 mH, fs = 38 Hz, Qms = 3.1, Qes = 0.42", written as the cells are.
 std::string ModelText(const DriverModel& model)
 {
     std::string out = "Re = " + crossover::NumberToText(model.re) + " Ohm, Le = " + crossover::NumberToText(model.le)
@@ -62,31 +62,35 @@ std::string ModelText(const DriverModel& model)
     return out;
 }
 
-}  // namespace
+std::string NetworksListing(const DriverParts& driver, const std::string& seriesName)
+{
+    std::string out;
+    if (driver.networks.empty())
+        out += "  bez kompenzácie\n";
+    for (std::size_t n = 0; n < driver.networks.size(); ++n) {
+        const CompensationNetwork& network = driver.networks[n];
+        out += "  " + std::string(NetworkCaption(network.network)) + "\n";
+        for (std::size_t p = 0; p < network.parts.size(); ++p) {
+            const CompensationPart& part = network.parts[p];
+            const std::string unit(crossover::analysis::UnitText(part.unit));
+            out += "    " + std::string(part.label) + " = " + crossover::NumberToText(part.value) + " " + unit;
+            if (!driver.standard.empty()) {
+                const StandardValue& standard = driver.standard[n][p];
+                out += "   " + seriesName + ": " + standard.text + " " + unit + " ("
+                       + PercentText(standard.deviationPercent, crossover::DecimalSeparator()) + " %)";
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
 
 std::string DriverPartsListing(std::span<const DriverParts> parts, const std::string& seriesName)
 {
     std::string out;
-    for (const DriverParts& driver : parts) {
-        out += "\n" + std::string(DriverCaption(driver.driver)) + " reproduktor: " + ModelText(driver.model) + "\n";
-        if (driver.networks.empty())
-            out += "  bez kompenzácie\n";
-        for (std::size_t n = 0; n < driver.networks.size(); ++n) {
-            const CompensationNetwork& network = driver.networks[n];
-            out += "  " + std::string(NetworkCaption(network.network)) + "\n";
-            for (std::size_t p = 0; p < network.parts.size(); ++p) {
-                const CompensationPart& part = network.parts[p];
-                const std::string unit(crossover::analysis::UnitText(part.unit));
-                out += "    " + std::string(part.label) + " = " + crossover::NumberToText(part.value) + " " + unit;
-                if (!driver.standard.empty()) {
-                    const StandardValue& standard = driver.standard[n][p];
-                    out += "   " + seriesName + ": " + standard.text + " " + unit + " ("
-                           + PercentText(standard.deviationPercent, crossover::DecimalSeparator()) + " %)";
-                }
-                out += "\n";
-            }
-        }
-    }
+    for (const DriverParts& driver : parts)
+        out += "\n" + std::string(DriverCaption(driver.driver)) + " reproduktor: " + ModelText(driver.model) + "\n"
+               + NetworksListing(driver, seriesName);
     return out;
 }
 
@@ -97,6 +101,8 @@ std::string DriverMembersJson(const DriverParts& driver)
     if (model.resonance)
         out += ", \"fs_hz\": " + JsonNumber(model.resonance->hertz) + ", \"qms\": " + JsonNumber(model.resonance->qms)
                + ", \"qes\": " + JsonNumber(model.resonance->qes);
+    if (driver.acrossMeasured)
+        out += ", \"networks_across\": \"measured impedance\"";
     out += ", \"networks\": [";
     for (std::size_t n = 0; n < driver.networks.size(); ++n) {
         const CompensationNetwork& network = driver.networks[n];

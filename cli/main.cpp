@@ -13,6 +13,7 @@
 #include "crossover_version.h"
 #include "driver_parts.h"
 #include "errors.h"
+#include "measured_drivers.h"
 #include "number_text.h"
 #include "options.h"
 #include "procedure.h"
@@ -29,8 +30,8 @@ enum ExitStatus {
     kError = 1,
     kNotice = 2,
     kUsageError = 64,
-    kBadDesign = 65,
-    kNoDesign = 66,
+    kBadData = 65,  // a design or measurement file that holds no valid content
+    kNoInput = 66,  // one that cannot be read
     kCannotCreate = 73
 };
 
@@ -57,9 +58,9 @@ CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& a
     try {
         settings = crossover::design::ReadDesign(path, crossover::DecimalSeparator());
     } catch (const crossover::design::DesignReadError& error) {
-        throw DesignFault{kNoDesign, error.what()};
+        throw DesignFault{kNoInput, error.what()};
     } catch (const crossover::design::DesignError& error) {
-        throw DesignFault{kBadDesign, error.what()};
+        throw DesignFault{kBadData, error.what()};
     }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, std::max<std::size_t>(slash, 1));
@@ -72,7 +73,7 @@ CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& a
         CliOptions alone = ParseOptions(merged);
         Complete(alone);
     } catch (const UsageError& error) {
-        throw DesignFault{kBadDesign, path + ": " + error.message};
+        throw DesignFault{kBadData, path + ": " + error.message};
     }
     merged.insert(merged.end(), arguments.begin(), arguments.end());
     CliOptions options = ParseOptions(merged);
@@ -133,6 +134,13 @@ int main(int argc, char** argv)
         }
     }
 
+    try {
+        ReadMeasurements(options.drivers.measured);
+    } catch (const crossover::analysis::EMeasurementFile& error) {
+        Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");
+        return error.Unreadable() ? kNoInput : kBadData;
+    }
+
     crossover::analysis::CalculationRecord log;
     try {
         crossover::CalculateCrossover(options.request, log, log);
@@ -156,11 +164,13 @@ int main(int argc, char** argv)
     if (log.shown && !log.error && WantsParts(options))
         parts = AnalyseParts(options, DesignOfCalculation(options, log, drivers));
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr));
+        Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
+                           options.drivers.measured));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
         Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
-                          + DriverPartsListing(drivers, seriesName) + (parts ? PartsListing(*parts) : ""));
+                          + DriversListing(drivers, options.drivers.measured, seriesName)
+                          + (parts ? PartsListing(*parts) : ""));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)

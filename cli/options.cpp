@@ -156,7 +156,11 @@ const Option kDriverOptions[] = {
      "model the driver NAME (woofer, midrange or tweeter) by its voice-coil resistance re (ohms) and inductance "
      "le (millihenries, may be 0) and, if given, by its resonance fs (hertz) with qms and qes; once per "
      "driver. The listing and --json add the parts of its compensation networks, and --response analyses each "
-     "section into the model with them across it",
+     "section into the model with them across it. Measured drivers add zma=FILE, an impedance file (hertz, "
+     "ohms, degrees) that is the load in place of the model (re and le then only give the networks, across the "
+     "measurement), frd=FILE, a pressure file (hertz, dB SPL, degrees or no phase) that gives each section's "
+     "SPL and the SPL sum, and offset=MM, how far the acoustic centre lies behind the others (millimetres, "
+     "with frd)",
      Driver},
     {"--compensate", "LIST",
      "networks across each modelled driver, where its parameters allow them: zobel (needs le), notch (needs "
@@ -252,8 +256,9 @@ std::string MakeUsage()
         "  1   an error stopped the calculation\n"
         "  2   a notice stopped the calculation\n"
         "  64  the command line was not understood\n"
-        "  65  the design file holds no valid design\n"
-        "  66  the design file cannot be read\n"
+        "  65  a design or measurement file holds no valid content (its name and the\n"
+        "      place are named)\n"
+        "  66  a design or measurement file cannot be read\n"
         "  73  the response or design file cannot be written\n"
         "\n"
         "Examples:\n"

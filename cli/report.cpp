@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "measured_drivers.h"
 #include "separator.h"
 
 namespace {
@@ -59,7 +60,8 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 }
 
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
-                 std::span<const DriverParts> drivers, const AlignmentReport* alignment, const PartsReport* parts)
+                 std::span<const DriverParts> drivers, const AlignmentReport* alignment, const PartsReport* parts,
+                 const MeasuredFilesByDriver& measured)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -90,5 +92,7 @@ std::string Json(const crossover::analysis::CalculationRecord& log, const std::o
         out += ", \"alignment\": " + AlignmentJson(*alignment);
     if (parts)
         out += PartsJsonMembers(*parts);
+    if (AnyMeasured(measured))
+        out += ", \"measured\": " + MeasuredJson(measured);
     return out + "}\n";
 }

@@ -27,10 +27,11 @@ struct StandardParts {
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
 // With modelled drivers, their compensation parts follow as "drivers", an
-// alignment page as "alignment" and, with real parts, "coils" and "stress".
+// alignment page as "alignment", with real parts "coils" and "stress", and the
+// measured drivers' files as "measured".
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
                  std::span<const DriverParts> drivers = {}, const AlignmentReport* alignment = nullptr,
-                 const PartsReport* parts = nullptr);
+                 const PartsReport* parts = nullptr, const MeasuredFilesByDriver& measured = {});
 
 // A JSON string.
 std::string Quoted(const std::string& text);

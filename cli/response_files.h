@@ -23,6 +23,7 @@ struct ResponseReport {
     // With --tolerance: the band of the exact design, and what it was drawn with.
     std::optional<crossover::analysis::ToleranceBands> bands;
     crossover::analysis::ToleranceRequest tolerance;
+    MeasuredFilesByDriver measured;                         // the files of the measured ones
 };
 
 std::string ResponseSvg(const ResponseReport& report);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr Quantity kGain[] = {{"level", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}};
 constexpr Quantity kImpedance[] = {{"", "ohm", &Trace::Magnitudes}, {"phase", "deg", &Trace::PhasesDeg}};
+constexpr Quantity kSpl[] = {{"", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}};
 
 std::string Joined(std::initializer_list<std::string_view> parts, char separator)
 {
@@ -22,19 +23,38 @@ std::string Joined(std::initializer_list<std::string_view> parts, char separator
 
 std::span<const Quantity> QuantitiesOf(TraceKind kind)
 {
-    if (kind == TraceKind::Gain)
-        return kGain;
-    return kImpedance;
+    switch (kind) {
+    case TraceKind::Gain: return kGain;
+    case TraceKind::Impedance: return kImpedance;
+    case TraceKind::Spl: return kSpl;
+    }
+    return {};
 }
 
 std::vector<NamedTrace> TracesOf(const crossover::analysis::SectionResponse& section)
 {
-    return {{"", TraceKind::Gain, &section.gain}, {"impedance", TraceKind::Impedance, &section.input}};
+    std::vector<NamedTrace> traces{{"", TraceKind::Gain, &section.gain},
+                                   {"impedance", TraceKind::Impedance, &section.input}};
+    if (section.spl)
+        traces.push_back({"spl", TraceKind::Spl, &*section.spl});
+    return traces;
 }
 
-std::vector<NamedTrace> TracesOf(const crossover::analysis::PageResponse& page)
+std::vector<NamedTrace> TracesOf(const crossover::analysis::PageResponse& page, bool spl)
 {
-    return {{"SUM", TraceKind::Gain, &page.sum}, {"LOAD", TraceKind::Impedance, &page.load}};
+    std::vector<NamedTrace> traces{{"SUM", TraceKind::Gain, &page.sum}, {"LOAD", TraceKind::Impedance, &page.load}};
+    if (spl)
+        traces.push_back({"SUM-spl", TraceKind::Spl, page.splSum ? &*page.splSum : nullptr});
+    return traces;
+}
+
+bool HasSpl(const crossover::analysis::Response& response)
+{
+    for (const crossover::analysis::PageResponse& page : response.pages)
+        for (const crossover::analysis::SectionResponse& section : page.sections)
+            if (section.spl)
+                return true;
+    return false;
 }
 
 std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceResponse& driver)
@@ -69,6 +89,6 @@ std::string JsonName(const NamedTrace& trace, const Quantity& quantity)
 {
     std::string name = Joined({trace.name, quantity.name, quantity.unit}, '_');
     for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }

@@ -13,10 +13,10 @@
 // ("12dB-LP-impedance-phase-deg"), a JSON member the same without the owner,
 // in lower case and joined by '_' ("impedance_phase_deg").
 
-enum class TraceKind { Gain, Impedance };
+enum class TraceKind { Gain, Impedance, Spl };
 
 struct Quantity {
-    std::string_view name;  // "level", "phase" or empty for an impedance's magnitude
+    std::string_view name;  // "level", "phase" or empty for an impedance's magnitude or an SPL
     std::string_view unit;  // "dB", "deg", "ohm"
     std::vector<long double> (crossover::analysis::Trace::*of)() const;
 };
@@ -24,14 +24,17 @@ struct Quantity {
 std::span<const Quantity> QuantitiesOf(TraceKind kind);
 
 struct NamedTrace {
-    std::string_view name;  // "", "impedance", "SUM", "LOAD", "compensated"
+    std::string_view name;  // "", "impedance", "spl", "SUM", "LOAD", "SUM-spl", "compensated"
     TraceKind kind;
+    // None for the SPL sum of a page some of whose drivers have no pressure file:
+    // the files keep its place and say it is missing.
     const crossover::analysis::Trace* trace;
 };
 
-// The traces of one owner in file order.
+// The traces of one owner in file order. With `spl`, the response has measured
+// pressures, and every page has an SPL sum, present or missing.
 std::vector<NamedTrace> TracesOf(const crossover::analysis::SectionResponse& section);
-std::vector<NamedTrace> TracesOf(const crossover::analysis::PageResponse& page);
+std::vector<NamedTrace> TracesOf(const crossover::analysis::PageResponse& page, bool spl = false);
 std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceResponse& driver);
 
 // A tolerance band of a trace: the two samples at the percentiles of its
@@ -55,3 +58,6 @@ inline constexpr std::string_view kHighPercentile = "p97.5";
 
 std::string CsvName(std::string_view owner, const NamedTrace& trace, const Quantity& quantity);
 std::string JsonName(const NamedTrace& trace, const Quantity& quantity);
+
+// Whether any section of the response has an SPL trace.
+bool HasSpl(const crossover::analysis::Response& response);

@@ -1,11 +1,14 @@
 #include "response_report.h"
 
+#include "measured_drivers.h"
+
 crossover::analysis::Design DesignOfCalculation(const CliOptions& options,
                                                 const crossover::analysis::CalculationRecord& log,
                                                 std::span<const DriverParts> drivers)
 {
     crossover::analysis::Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
     design.coils = options.parts.coils;
+    design.measured = MeasuredDriversOf(options.drivers.measured, drivers);
     if (const auto alignment = ChosenAlignment(options.alignment))
         design = WithAlignment(std::move(design), *alignment);
     return design;
@@ -15,12 +18,16 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     using namespace crossover::analysis;
+    Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
+    design.measured = MeasuredDriversOf(options.drivers.measured, drivers);
+
     const Design design = DesignOfCalculation(options, log, drivers);
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
     report.attenuationDb = design.attenuationDb;
     report.drivers.assign(drivers.begin(), drivers.end());
+    report.measured = options.drivers.measured;
 
     const ResponseOptions& grid = options.response;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);

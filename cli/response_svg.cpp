@@ -46,11 +46,25 @@ std::string ResponseSvg(const ResponseReport& report)
             lowest = lowest == 0 ? z : std::min(lowest, z);
     if (lowest > 0)
         input.loadLimitOhms = lowest / 2;
-    for (const DriverParts& parts : report.drivers) {
-        crossover::plot::PlotDriver driver{parts.driver, parts.model, {}};
+    const auto networks = [](const DriverParts& parts) {
+        std::vector<crossover::plot::PlotNetwork> out;
         for (const auto& network : parts.networks)
-            driver.networks.push_back({network.network, std::string(NetworkCaption(network.network)), network.parts});
-        input.drivers.push_back(driver);
+            out.push_back({network.network, std::string(NetworkCaption(network.network)), network.parts});
+        return out;
+    };
+    for (const DriverParts& parts : report.drivers)
+        if (!parts.acrossMeasured)
+            input.drivers.push_back({parts.driver, parts.model, networks(parts)});
+    for (const crossover::analysis::Driver driver : crossover::analysis::kDrivers) {
+        const auto& files = report.measured[driver];
+        if (!files)
+            continue;
+        crossover::plot::PlotMeasured measured{driver, files->impedance ? files->impedance->path : "",
+                                               files->pressure ? files->pressure->path : "", files->offsetMm, {}};
+        for (const DriverParts& parts : report.drivers)
+            if (parts.driver == driver && parts.acrossMeasured)
+                measured.networks = networks(parts);
+        input.measured.push_back(std::move(measured));
     }
     input.decimalSeparator = crossover::DecimalSeparator();
     if (report.bands) {

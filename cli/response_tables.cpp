@@ -10,6 +10,7 @@ namespace {
 
 using crossover::analysis::Driver;
 using crossover::analysis::DriverImpedanceResponse;
+using crossover::analysis::MeasuredDriverResponse;
 using crossover::analysis::PageResponse;
 using crossover::analysis::Response;
 using crossover::analysis::SectionResponse;
@@ -19,8 +20,9 @@ constexpr std::size_t kPiece = 1024;
 
 struct Column {
     std::string name;
-    const Trace* trace;  // none for the frequency
+    const Trace* trace;  // none for the frequency, a missing trace and the marks
     const Quantity* quantity;
+    const std::vector<bool>* marks = nullptr;  // 1 where a measurement was extrapolated
 };
 
 void AddColumns(std::vector<Column>& columns, const std::string& owner, const std::vector<NamedTrace>& traces)
@@ -32,11 +34,12 @@ void AddColumns(std::vector<Column>& columns, const std::string& owner, const st
 
 void AddColumns(std::vector<Column>& columns, const Response& response, const std::string& prefix)
 {
+    const bool spl = HasSpl(response);
     for (const PageResponse& page : response.pages) {
         const std::string id = prefix + PageId(page);
         for (const SectionResponse& section : page.sections)
             AddColumns(columns, id + "-" + std::string(SectionId(section.section)), TracesOf(section));
-        AddColumns(columns, id, TracesOf(page));
+        AddColumns(columns, id, TracesOf(page, spl));
     }
     for (const DriverImpedanceResponse& driver : response.drivers)
         AddColumns(columns, prefix + std::string(DriverId(driver.driver)), TracesOf(driver));
@@ -64,6 +67,18 @@ void AddBandColumns(std::vector<Column>& columns, const crossover::analysis::Tol
         AddBandColumns(columns, std::string(DriverId(driver.driver)), BandsOf(driver));
 }
 
+// The grid's points read outside a measurement's range; the same exact and as built.
+void AddMarkColumns(std::vector<Column>& columns, const Response& response)
+{
+    for (const MeasuredDriverResponse& driver : response.measured) {
+        const std::string id(DriverId(driver.driver));
+        if (!driver.impedanceExtrapolated.empty())
+            columns.push_back({id + "-impedance-extrapolated", nullptr, nullptr, &driver.impedanceExtrapolated});
+        if (!driver.pressureExtrapolated.empty())
+            columns.push_back({id + "-pressure-extrapolated", nullptr, nullptr, &driver.pressureExtrapolated});
+    }
+}
+
 void WriteJsonArray(std::ostream& out, const Trace& trace, const Quantity& quantity)
 {
     out << '[';
@@ -89,7 +104,10 @@ void WriteJsonTraces(std::ostream& out, const std::vector<NamedTrace>& traces, c
     for (const NamedTrace& trace : traces)
         for (const Quantity& quantity : QuantitiesOf(trace.kind)) {
             out << ",\n" << indent << Quoted(JsonName(trace, quantity)) << ": ";
-            WriteJsonArray(out, *trace.trace, quantity);
+            if (trace.trace)
+                WriteJsonArray(out, *trace.trace, quantity);
+            else
+                out << "null";
         }
 }
 
@@ -150,6 +168,7 @@ void WriteJsonTolerance(std::ostream& out, const ResponseReport& report)
 
 void WriteJsonPages(std::ostream& out, const Response& response)
 {
+    const bool spl = HasSpl(response);
     out << '[';
     for (std::size_t p = 0; p < response.pages.size(); ++p) {
         const PageResponse& page = response.pages[p];
@@ -169,7 +188,18 @@ void WriteJsonPages(std::ostream& out, const Response& response)
         }
         out << "],\n     \"minimum_load_ohm\": " << JsonNumber(page.minimumLoadOhms)
             << ", \"minimum_load_frequency_hz\": " << JsonNumber(page.minimumLoadHz);
-        WriteJsonTraces(out, TracesOf(page), "     ");
+        if (spl && !page.splSum) {
+            // The SPL sum needs every driver's pressure; these have none.
+            out << ", \"spl_sum_missing_pressure\": [";
+            bool first = true;
+            for (const SectionResponse& section : page.sections)
+                if (!section.spl) {
+                    out << (first ? "" : ", ") << Quoted(std::string(DriverId(section.driver)));
+                    first = false;
+                }
+            out << ']';
+        }
+        WriteJsonTraces(out, TracesOf(page, spl), "     ");
         out << '}';
     }
     out << ']';
@@ -182,6 +212,37 @@ void WriteJsonDrivers(std::ostream& out, const Response& response)
         const DriverImpedanceResponse& driver = response.drivers[d];
         out << (d == 0 ? "\n    " : ",\n    ") << "{\"driver\": " << Quoted(std::string(DriverId(driver.driver)));
         WriteJsonTraces(out, TracesOf(driver), "     ");
+        out << '}';
+    }
+    out << ']';
+}
+
+void WriteJsonMarks(std::ostream& out, const std::vector<bool>& marks)
+{
+    out << '[';
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        out << (i == 0 ? "" : ", ") << (marks[i] ? "true" : "false");
+    out << ']';
+}
+
+// Each measured driver's files, where its phase came from and where the grid lies outside them.
+void WriteJsonMeasured(std::ostream& out, const ResponseReport& report)
+{
+    out << '[';
+    for (std::size_t d = 0; d < report.exact.measured.size(); ++d) {
+        const MeasuredDriverResponse& driver = report.exact.measured[d];
+        const auto& files = report.measured[driver.driver];
+        out << (d == 0 ? "\n    " : ",\n    ") << "{\"driver\": " << Quoted(std::string(DriverId(driver.driver)));
+        if (files && files->impedance) {
+            out << ",\n     \"impedance_file\": " << Quoted(files->impedance->path) << ", \"impedance_extrapolated\": ";
+            WriteJsonMarks(out, driver.impedanceExtrapolated);
+        }
+        if (files && files->pressure) {
+            out << ",\n     \"pressure_file\": " << Quoted(files->pressure->path) << ", \"pressure_phase\": "
+                << (driver.pressurePhaseComputed ? "\"computed\"" : "\"measured\"")
+                << ", \"offset_mm\": " << JsonNumber(files->offsetMm) << ", \"pressure_extrapolated\": ";
+            WriteJsonMarks(out, driver.pressureExtrapolated);
+        }
         out << '}';
     }
     out << ']';
@@ -206,6 +267,7 @@ void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char deci
         AddColumns(columns, *report.asBuilt, report.seriesName + "-");
     if (report.bands)
         AddBandColumns(columns, *report.bands);
+    AddMarkColumns(columns, report.exact);
     for (std::size_t c = 0; c < columns.size(); ++c)
         out << (c == 0 ? "" : std::string(1, field)) << columns[c].name;
     out << "\r\n";
@@ -215,11 +277,18 @@ void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char deci
     for (std::size_t first = 0; first < frequencies.size(); first += kPiece) {
         const std::size_t count = std::min(kPiece, frequencies.size() - first);
         for (std::size_t c = 1; c < columns.size(); ++c)
-            piece[c] = (columns[c].trace->Slice(first, count).*columns[c].quantity->of)();
+            if (columns[c].trace)
+                piece[c] = (columns[c].trace->Slice(first, count).*columns[c].quantity->of)();
         for (std::size_t row = 0; row < count; ++row) {
             out << CsvNumber(frequencies[first + row], decimalSeparator);
-            for (std::size_t c = 1; c < columns.size(); ++c)
-                out << field << CsvNumber(piece[c][row], decimalSeparator);
+            // A missing trace leaves its fields empty, as a value that cannot be computed does.
+            for (std::size_t c = 1; c < columns.size(); ++c) {
+                out << field;
+                if (columns[c].trace)
+                    out << CsvNumber(piece[c][row], decimalSeparator);
+                else if (columns[c].marks)
+                    out << ((*columns[c].marks)[first + row] ? '1' : '0');
+            }
             out << "\r\n";
         }
     }
@@ -250,6 +319,11 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
                 ? "],\n \"model\": \"drivers as resistances equal to their nominal impedances, ideal voltage source\",\n"
                 : "],\n \"model\": \"drivers without a model as resistances equal to their nominal impedances, "
                   "modelled drivers small-signal with one resonance, no box, no baffle, ideal voltage source\",\n");
+    if (!report.exact.measured.empty()) {
+        out << " \"measured\": ";
+        WriteJsonMeasured(out, report);
+        out << ",\n";
+    }
     out << " \"exact\": {\"pages\": ";
     WriteJsonPages(out, report.exact);
     out << ", \"drivers\": ";

@@ -1,7 +1,9 @@
 #include "plot_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "floating_point_scope.h"
@@ -26,6 +28,8 @@ constexpr double kPhaseHeight = 150;  // added to a row by its phase panel
 constexpr double kLevelBottom = -40;  // dB at the bottom edge
 constexpr double kLevelTop = 6;       // at the top edge, unless a level rises above it
 constexpr double kLevelCeiling = 60;  // the most the top edge rises to fit the levels
+constexpr double kSplSpan = 50;       // dB from the bottom to the top edge of an SPL panel
+constexpr double kSplTop = 100;       // the top edge of an SPL panel with no level to fit
 
 const char* const kSumColour = "#111111";
 const char* const kLoadColour = "#7b3294";
@@ -197,6 +201,29 @@ std::string PolarityNote(const PlotInput& input, const PageResponse& page)
     return inverted.empty() ? "všetky reproduktory vo fáze" : "obrátená polarita: " + inverted;
 }
 
+// The networks across a driver with their parts, or that there are none.
+std::string NetworksNote(const std::vector<PlotNetwork>& networks, char separator)
+{
+    if (networks.empty())
+        return "bez kompenzácie";
+    std::string note;
+    for (std::size_t n = 0; n < networks.size(); ++n) {
+        const PlotNetwork& network = networks[n];
+        // Mid-sentence; "Zobelov" is a name and keeps its capital.
+        const std::string caption =
+            network.network == analysis::Network::Notch ? LowerCaseFirst(network.caption) : network.caption;
+        note += std::string(n == 0 ? "" : ", ") + caption + " (";
+        for (std::size_t p = 0; p < network.parts.size(); ++p) {
+            const auto& part = network.parts[p];
+            const std::string unit(analysis::UnitSymbol(part.unit));
+            note += std::string(p == 0 ? "" : ", ") + std::string(part.label) + " = "
+                    + Short(part.value, separator, 4) + " " + unit;
+        }
+        note += ")";
+    }
+    return note;
+}
+
 // Which drivers are models and which networks are across them, one line each.
 // The outlines of the area between two series: in each pixel column the
 // highest and the lowest point of both, so a million-point grid stays a few
@@ -249,26 +276,75 @@ std::vector<std::string> ModelNotes(const PlotInput& input)
         if (model.resonance)
             note += ", fs = " + HertzText(model.resonance->hertz, separator) + ", Qms = "
                     + Short(model.resonance->qms, separator, 4) + ", Qes = " + Short(model.resonance->qes, separator, 4);
-        note += "; ";
-        if (driver.networks.empty())
-            note += "bez kompenzácie";
-        for (std::size_t n = 0; n < driver.networks.size(); ++n) {
-            const PlotNetwork& network = driver.networks[n];
-            // Mid-sentence; "Zobelov" is a name and keeps its capital.
-            const std::string caption =
-                network.network == analysis::Network::Notch ? LowerCaseFirst(network.caption) : network.caption;
-            note += std::string(n == 0 ? "" : ", ") + caption + " (";
-            for (std::size_t p = 0; p < network.parts.size(); ++p) {
-                const auto& part = network.parts[p];
-                const std::string unit(analysis::UnitSymbol(part.unit));
-                note += std::string(p == 0 ? "" : ", ") + std::string(part.label) + " = "
-                        + Short(part.value, separator, 4) + " " + unit;
-            }
-            note += ")";
-        }
+        notes.push_back(note + "; " + NetworksNote(driver.networks, separator) + ".");
+    }
+    return notes;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Which files each measured driver comes from, one line each.
+std::vector<std::string> MeasuredNotes(const PlotInput& input)
+{
+    const char separator = input.decimalSeparator;
+    std::vector<std::string> notes;
+    for (const PlotMeasured& driver : input.measured) {
+        bool phaseComputed = false;
+        for (const analysis::MeasuredDriverResponse& marks : input.exact->measured)
+            if (marks.driver == driver.driver)
+                phaseComputed = marks.pressurePhaseComputed;
+        std::string note = input.driverCaptions[static_cast<std::size_t>(driver.driver)] + ": merané";
+        if (!driver.impedanceFile.empty())
+            note += ", impedancia " + FileName(driver.impedanceFile);
+        if (!driver.pressureFile.empty())
+            note += ", frekvenčná charakteristika " + FileName(driver.pressureFile)
+                    + (phaseComputed ? " (minimálna fáza)" : "");
+        if (driver.offsetMm != 0)
+            note += ", akustický stred " + (driver.offsetMm < 0 ? kMinus + Short(-driver.offsetMm, separator, 4)
+                                                                : Short(driver.offsetMm, separator, 4))
+                    + " mm za ostatnými";
+        if (!driver.impedanceFile.empty())
+            note += "; " + NetworksNote(driver.networks, separator);
         notes.push_back(note + ".");
     }
     return notes;
+}
+
+// Where the grid lies outside a measured driver's impedance file and, with `pressure`, its pressure file.
+std::vector<bool> Outside(const analysis::MeasuredDriverResponse& driver, bool pressure, std::size_t points)
+{
+    std::vector<bool> outside(points, false);
+    for (const std::vector<bool>* marks : {&driver.impedanceExtrapolated, &driver.pressureExtrapolated})
+        if (marks != &driver.pressureExtrapolated || pressure)
+            for (std::size_t i = 0; i < marks->size() && i < points; ++i)
+                outside[i] = outside[i] || (*marks)[i];
+    return outside;
+}
+
+bool EverySplSum(const Response& response)
+{
+    for (const PageResponse& page : response.pages)
+        if (!page.splSum)
+            return false;
+    return !response.pages.empty();
+}
+
+// The drivers whose pressure is missing where another's was measured; empty when none is.
+std::string SplMissing(const PlotInput& input)
+{
+    bool any = false;
+    std::string missing;
+    const PageResponse& page = input.exact->pages.front();
+    for (const SectionResponse& section : page.sections) {
+        any = any || section.spl;
+        if (!section.spl)
+            missing += (missing.empty() ? "" : ", ")
+                       + LowerCaseFirst(input.driverCaptions[static_cast<std::size_t>(section.driver)]);
+    }
+    if (!any || missing.empty())
+        return {};
+    return "Súčet SPL chýba: bez frekvenčnej charakteristiky (.frd) je " + missing
+           + "; úrovne sú elektrické.";
 }
 
 std::string Subtitle(const PlotInput& input)
@@ -288,6 +364,33 @@ std::string Subtitle(const PlotInput& input)
         padded = padded || section.padded;
     if (padded)
         out += " · s útlmovým článkom" + (input.attenuationDb ? " " + Short(*input.attenuationDb, separator, 6) + " dB" : "");
+    return out;
+}
+
+// What the curves assume of the drivers and the amplifier.
+std::string Footer(const PlotInput& input)
+{
+    if (input.measured.empty())
+        return input.drivers.empty()
+                   ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
+                   : "Reproduktory bez modelu ako odpory s menovitou impedanciou; modely pre malý signál s jednou "
+                     "rezonanciou, bez skrine a ozvučnej dosky; zosilňovač ako ideálny zdroj napätia.";
+    // A driver whose impedance is neither a model nor a file is a resistance.
+    bool resistive = false;
+    for (const SectionResponse& section : input.exact->pages.front().sections) {
+        bool given = false;
+        for (const PlotDriver& driver : input.drivers)
+            given = given || driver.driver == section.driver;
+        for (const PlotMeasured& driver : input.measured)
+            given = given || (driver.driver == section.driver && !driver.impedanceFile.empty());
+        resistive = resistive || !given;
+    }
+    std::string out = resistive ? "Ostatné reproduktory ako odpory s menovitou impedanciou; " : "";
+    if (!input.drivers.empty())
+        out += "modely pre malý signál s jednou rezonanciou; ";
+    out += "merania mimo svojho rozsahu (podfarbené) pokračujú sklonom krajnej tretiny oktávy, fáza sa drží; "
+           "zosilňovač ako ideálny zdroj napätia.";
+    out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }
 
@@ -339,8 +442,13 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     notes_ = ModelNotes(input);
     if (input.bands && !input.bandNote.empty())
         notes_.push_back(input.bandNote);
+    const bool modelled = !input.drivers.empty();
+    for (std::string& note : MeasuredNotes(input))
+        notes_.push_back(std::move(note));
+    spl_ = EverySplSum(exact);
+    splMissing_ = SplMissing(input);
     const std::size_t rows = exact.pages.size();
-    rowTop_ = kRowTop + (input.drivers.empty() ? 0 : kLegendLine);
+    rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
     rowHeight_ = kRowHeight + (view.phase ? kPhaseHeight : 0);
     width_ = kWidth;
     height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes_.size());
@@ -367,12 +475,12 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
 
     // One level scale too, risen to the highest level shown, up to a ceiling
     // above which the parts cut off are marked.
-    long double highest = kLevelTop;
+    long double highest = spl_ ? -std::numeric_limits<long double>::infinity() : kLevelTop;
     for (const Response* response : responses)
         for (const PageResponse& page : response->pages) {
-            std::vector<const analysis::Trace*> traces{&page.sum};
+            std::vector<const analysis::Trace*> traces{&SumLevel(page)};
             for (const SectionResponse& section : page.sections)
-                traces.push_back(&section.gain);
+                traces.push_back(&SectionLevel(section));
             for (const analysis::Trace* trace : traces) {
                 const std::vector<long double> levels = LevelSeries(*trace).values;
                 for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
@@ -381,18 +489,31 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
             }
         }
     double levelTop = kLevelTop;
-    if (highest > kLevelTop)
+    double levelBottom = kLevelBottom;
+    if (spl_) {
+        // Sound pressure has no natural top: the panels follow the loudest level shown.
+        levelTop = std::isfinite(highest) ? 5 * std::ceil(static_cast<double>(highest + 1) / 5) : kSplTop;
+        levelBottom = levelTop - kSplSpan;
+    } else if (highest > kLevelTop) {
         levelTop = std::min(kLevelCeiling, 5 * std::ceil(static_cast<double>(highest + 1) / 5));
+    }
     levelClipped_ = highest > levelTop;
 
     for (std::size_t row = 0; row < rows; ++row) {
         const double top = rowTop_ + rowHeight_ * static_cast<double>(row);
-        panels_.push_back({row, PanelKind::Level, {72, top + 30, 650, top + 214}, axis, kLevelBottom, levelTop});
+        panels_.push_back({row, PanelKind::Level, {72, top + 30, 650, top + 214}, axis, levelBottom, levelTop});
         if (view.phase)
             panels_.push_back({row, PanelKind::Phase, {72, top + 244, 650, top + 364}, axis, -180, 180});
         panels_.push_back({row, PanelKind::Load, {730, top + 30, 950, top + 214}, axis, 0, loadTop});
     }
 }
+
+const analysis::Trace& PlotLayout::SectionLevel(const SectionResponse& section) const
+{
+    return spl_ ? *section.spl : section.gain;
+}
+
+const analysis::Trace& PlotLayout::SumLevel(const PageResponse& page) const { return spl_ ? *page.splSum : page.sum; }
 
 const Panel* PlotLayout::PanelAt(Point point) const
 {
@@ -409,6 +530,11 @@ void PlotLayout::Draw(Painter& painter) const
     painter.Begin(width_, height_);
     painter.Text({width_ / 2, 30}, "Frekvenčná charakteristika výhybky", Bold(19, Anchor::Middle));
     painter.Text({width_ / 2, 52}, Subtitle(input_), Style(12, kLabelColour, Anchor::Middle));
+    if (!splMissing_.empty()) {
+        TextStyle warning = Bold(11, Anchor::Middle);
+        warning.colour = kWarningColour;
+        painter.Text({width_ / 2, 66}, splMissing_, warning);
+    }
     DrawLegend(painter);
 
     for (std::size_t row = 0; row < input_.exact->pages.size(); ++row)
@@ -419,11 +545,7 @@ void PlotLayout::Draw(Painter& painter) const
         painter.Text({width_ - 12, noteY}, note, Style(9, "#777", Anchor::End));
         noteY += kNoteLine;
     }
-    painter.Text({width_ - 12, height_ - 6},
-                 input_.drivers.empty() ? "Reproduktory ako odpory s menovitou impedanciou, zosilňovač ako ideálny zdroj napätia."
-                                : "Reproduktory bez modelu ako odpory s menovitou impedanciou; modely pre malý signál s "
-                                  "jednou rezonanciou, bez skrine a ozvučnej dosky; zosilňovač ako ideálny zdroj napätia.",
-                 Style(9, "#777", Anchor::End));
+    painter.Text({width_ - 12, height_ - 6}, Footer(input_), Style(9, "#777", Anchor::End));
 }
 
 void PlotLayout::DrawLegend(Painter& painter) const
@@ -442,8 +564,14 @@ void PlotLayout::DrawLegend(Painter& painter) const
     for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
         if (present[static_cast<std::size_t>(driver)])
             item(y, {Colour(driver), 1.7}, input_.driverCaptions[static_cast<std::size_t>(driver)]);
-    item(y, {kSumColour, 2.2}, "Súčet");
+    item(y, {kSumColour, 2.2}, spl_ ? "Súčet SPL" : "Súčet");
     item(y, {kLoadColour, 1.9}, "Záťaž");
+    bool shaded = false;
+    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
+        for (const bool outside : Outside(driver, spl_, input_.exact->frequencies.size()))
+            shaded = shaded || outside;
+    if (shaded)
+        item(y, {"#888", 10, {}, 0.3}, "mimo merania");
     if (input_.asBuilt) {
         x += 16;
         item(y, {"#555", 1.7}, "presné hodnoty");
@@ -454,6 +582,7 @@ void PlotLayout::DrawLegend(Painter& painter) const
         painter.Area({{{x, y - 9}, {x + 26, y - 9}, {x + 26, y + 1}, {x, y + 1}}}, "#555", kBandOpacity);
         painter.Text({x + 32, y}, "pásmo tolerancií", Style(12));
     }
+    // The modelled drivers' own impedances are curves of their own; the measured ones' are not drawn.
     if (!input_.drivers.empty()) {
         x = 72;
         painter.Text({x, y + kLegendLine}, "Impedancia reproduktora:", Style(12));
@@ -503,6 +632,7 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         case PanelKind::Phase: DrawPhasePanel(painter, *panel); break;
         case PanelKind::Load: DrawLoadPanel(painter, *panel); break;
         }
+    DrawExtrapolated(painter, panels);
     DrawCrossovers(painter, panels, false);
     DrawCurves(painter, row, panels);
     // Over the curves, which would otherwise run through them.
@@ -544,8 +674,10 @@ void PlotLayout::DrawLevelPanel(Painter& painter, const Panel& panel) const
     for (double db = 10 * std::floor(panel.topValue / 10); db >= panel.bottomValue; db -= 10)
         if (panel.topValue - db > 3)
             levels.push_back(db);
-    DrawValueAxis(painter, panel, levels, input_.decimalSeparator, "Úroveň [dB]", 40);
-    painter.Text({panel.box.left - 6, panel.box.top + 3.5}, "+" + Short(panel.topValue, input_.decimalSeparator),
+    DrawValueAxis(painter, panel, levels, input_.decimalSeparator, spl_ ? "Úroveň [dB SPL]" : "Úroveň [dB]", 40);
+    // A gain above 0 dB is a rise, so it keeps its sign; a sound pressure level has none.
+    painter.Text({panel.box.left - 6, panel.box.top + 3.5},
+                 (spl_ ? "" : "+") + Short(panel.topValue, input_.decimalSeparator),
                  Style(10, kLabelColour, Anchor::End));
 }
 
@@ -603,17 +735,17 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         painter.PushClip(level.box);
         for (const SectionResponse& section : page.sections)
             if (visible.sections[static_cast<std::size_t>(section.driver)])
-                draw(level, LevelSeries(section.gain), pen({Colour(section.driver), 1.7}));
+                draw(level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
         if (visible.sum)
-            draw(level, LevelSeries(page.sum), pen({kSumColour, 2.2}));
+            draw(level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
         painter.PopClip();
         if (phase) {
             painter.PushClip(phase->box);
             for (const SectionResponse& section : page.sections)
                 if (visible.sections[static_cast<std::size_t>(section.driver)])
-                    draw(*phase, PhaseSeries(section.gain), pen({Colour(section.driver), 1.4}));
+                    draw(*phase, PhaseSeries(SectionLevel(section)), pen({Colour(section.driver), 1.4}));
             if (visible.sum)
-                draw(*phase, PhaseSeries(page.sum), pen({kSumColour, 1.8}));
+                draw(*phase, PhaseSeries(SumLevel(page)), pen({kSumColour, 1.8}));
             painter.PopClip();
         }
         if (visible.load) {
@@ -643,6 +775,34 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         drawPage(input_.exact->pages[row], false);
     if (showBuilt)
         drawPage(input_.asBuilt->pages[row], true);
+}
+
+void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const
+{
+    const std::vector<long double>& f = input_.exact->frequencies;
+    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
+        for (const Panel* panel : panels) {
+            // The load does not hear the pressure, nor do electrical levels.
+            const std::vector<bool> outside = Outside(driver, spl_ && panel->kind != PanelKind::Load, f.size());
+            painter.PushClip(panel->box);
+            const double middle = (panel->box.top + panel->box.bottom) / 2;
+            // A flat-capped line as tall as the panel is a filled band on every surface.
+            const Pen band{Colour(driver.driver), panel->box.bottom - panel->box.top, {}, 0.09};
+            for (std::size_t i = 0; i < f.size();) {
+                if (!outside[i]) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j + 1 < f.size() && outside[j + 1])
+                    ++j;
+                const double left = i == 0 ? panel->box.left : panel->X(f[i]);
+                const double right = j + 1 == f.size() ? panel->box.right : panel->X(f[j]);
+                painter.Line({left, middle}, {std::max(right, left + 1), middle}, band);
+                i = j + 1;
+            }
+            painter.PopClip();
+        }
 }
 
 void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const

@@ -32,6 +32,16 @@ struct PlotDriver {
     std::vector<PlotNetwork> networks;
 };
 
+// A driver given by its measurements: the files' names and the networks across
+// its measured impedance. Where the grid lies outside the files the Response says.
+struct PlotMeasured {
+    analysis::Driver driver;
+    std::string impedanceFile;  // empty without one
+    std::string pressureFile;   // empty without one
+    long double offsetMm = 0;
+    std::vector<PlotNetwork> networks;
+};
+
 // What the plot shows. The responses are the caller's and must outlive the layout.
 struct PlotInput {
     const analysis::Response* exact = nullptr;  // required, with at least one page
@@ -48,6 +58,7 @@ struct PlotInput {
     // a note that says how it was drawn.
     const analysis::ToleranceBands* bands = nullptr;
     std::string bandNote;
+    std::vector<PlotMeasured> measured;         // the measured ones
     char decimalSeparator = '.';
 };
 
@@ -103,8 +114,14 @@ private:
     double width_ = 0, height_ = 0, rowTop_ = 0, rowHeight_ = 0;
     double loadStep_ = 0;
     bool levelClipped_ = false;  // a level lies above the highest the panels show
+    // Every page has its SPL sum: the level panels show dB SPL, not the electrical gain.
+    bool spl_ = false;
+    std::string splMissing_;  // why some pressures were measured but the SPL sum cannot be shown
     std::vector<Panel> panels_;
 
+    // What the level and phase panels show of a section and of the sum: SPL where every page has it.
+    const analysis::Trace& SectionLevel(const analysis::SectionResponse& section) const;
+    const analysis::Trace& SumLevel(const analysis::PageResponse& page) const;
     void DrawLegend(Painter& painter) const;
     void DrawRow(Painter& painter, std::size_t row) const;
     void DrawLevelPanel(Painter& painter, const Panel& panel) const;
@@ -114,6 +131,8 @@ private:
     // The lines across every panel of the row, or their labels in the level panel.
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
     void DrawMinimumLoad(Painter& painter, const Panel& panel) const;
+    // Each measured driver's colour, faint, where the grid lies outside its files.
+    void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
 };
 
 // The plot as an SVG document.
