@@ -1,6 +1,7 @@
 #include "design_options.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include "response_files.h"
@@ -71,7 +72,18 @@ std::string Relative(const std::string& path, const std::string& folder)
 {
     if (path.empty() || path.front() == '/' || folder.empty())
         return path;
-    return folder + "/" + path;
+    return (std::filesystem::path(folder) / path).lexically_normal().string();
+}
+
+// A path from the working folder as seen from the design file's folder.
+std::string FromFile(const std::string& path, const std::string& file)
+{
+    namespace fs = std::filesystem;
+    if (path.empty())
+        return path;
+    const fs::path target = fs::absolute(path).lexically_normal();
+    const fs::path relative = target.lexically_relative(fs::absolute(file).parent_path().lexically_normal());
+    return relative.empty() ? target.string() : relative.string();
 }
 
 std::string NetworksText(crossover::analysis::NetworkChoice choice)
@@ -159,7 +171,7 @@ std::vector<std::string> DesignArguments(const DesignSettings& design, const std
 }
 
 DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>& applied, std::string title,
-                          std::string notes)
+                          std::string notes, const std::string& file)
 {
     DesignSettings design;
     design.title = std::move(title);
@@ -192,7 +204,7 @@ DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>
                     for (const auto& [key, text] : KeyValues(std::string_view(value).substr(colon + 1)))
                         for (const auto& [known, field] : kDriverKeys)
                             if (key == known)
-                                driver.*field = text;
+                                driver.*field = known == "zma" || known == "frd" ? FromFile(text, file) : text;
                     design.drivers[d] = driver;
                 }
         } else if (name == "--compensate")

@@ -18,6 +18,8 @@ std::vector<std::string> DesignArguments(const crossover::design::DesignSettings
                                          const crossover::analysis::ByDriver<bool>& overridden);
 
 // The settings of the options applied, in the order applied (the last of an
-// option wins), with the title and notes of the design they came from.
+// option wins), with the title and notes of the design they came from, to be
+// saved as `file`: measured files named from the working folder are named
+// from the file's.
 crossover::design::DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>& applied,
-                                             std::string title, std::string notes);
+                                             std::string title, std::string notes, const std::string& file);

@@ -126,7 +126,7 @@ int main(int argc, char** argv)
     if (options.saveDesign) {
         try {
             crossover::design::SaveDesign(*options.saveDesign,
-                                          SettingsOf(options.applied, options.title, options.notes),
+                                          SettingsOf(options.applied, options.title, options.notes, *options.saveDesign),
                                           crossover::DecimalSeparator());
         } catch (const crossover::design::DesignError& error) {
             Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");

@@ -18,9 +18,6 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
                                   const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
 {
     using namespace crossover::analysis;
-    Design design = DesignOf(options.request, log.values, ModelledDriversOf(drivers));
-    design.measured = MeasuredDriversOf(options.drivers.measured, drivers);
-
     const Design design = DesignOfCalculation(options, log, drivers);
     ResponseReport report;
     report.impedance = design.impedance;

@@ -280,3 +280,25 @@ TEST(MeasuredCommandLine, FileKeysThatCannotWorkAreUsageErrors)
         EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), std::string("crossover-calc: ") + c.message);
     }
 }
+
+// A design file names its measured files from its own folder, so it opens the
+// same from anywhere, and saving it again elsewhere keeps it pointing at them.
+TEST_F(MeasuredCli, ADesignFindsItsMeasuredFilesFromItsOwnFolder)
+{
+    std::filesystem::create_directories(Path("designs/again"));
+    const std::string options = kTwoWay + "--driver woofer:zma=" + kData + "/woofer-model.zma,re=6.2,le=0.9";
+    const Outcome direct = RunCli(options + " --json");
+    ASSERT_EQ(direct.status, 0) << direct.output;
+    ASSERT_EQ(RunCli(options + " --save-design " + Path("designs/d.json")).status, 0);
+
+    std::ifstream file(Path("designs/d.json"));
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"zma\": \"../"), std::string::npos) << text;
+
+    const std::string elsewhere = "cd / && ";
+    EXPECT_EQ(RunCommand(elsewhere + CROSSOVER_CALC + " --design " + Path("designs/d.json") + " --json 2>&1").output,
+              direct.output);
+    ASSERT_EQ(RunCommand(elsewhere + CROSSOVER_CALC + " --design " + Path("designs/d.json") + " --save-design "
+                         + Path("designs/again/e.json") + " 2>&1").status, 0);
+    EXPECT_EQ(RunCli("--design " + Path("designs/again/e.json") + " --json").output, direct.output);
+}

@@ -268,7 +268,8 @@ TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
                              "second order inverts the tweeter of a two-way and the midrange of a three-way system;"
                              " first and third order connect every driver in phase",
                              " --design FILE ", " --save-design FILE ",
-                             " 65 the design file holds no valid design", " 66 the design file cannot be read",
+                             " 65 a design or measurement file holds no valid content",
+                             " 66 a design or measurement file cannot be read",
                              " 73 the response or design file cannot be written"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
