@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "alignment_report.h"
+#include "calculation_run.h"
 #include "atomic_file.h"
 #include "design_file.h"
 #include "design_options.h"
@@ -41,15 +41,6 @@ struct DesignFault {
     std::string message;
 };
 
-// Reads the numbers with the separator in force and checks what depends on other options.
-void Complete(CliOptions& options)
-{
-    ReadGrid(options.response);
-    ReadDrivers(options.drivers, options.request.Band);
-    ReadParts(options.parts);
-    CheckAgainstBands(options);
-}
-
 // The command line's options over those of its --design file.
 CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& arguments)
 {
@@ -71,7 +62,7 @@ CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& a
     // What the file alone says must hold, or the fault is the file's.
     try {
         CliOptions alone = ParseOptions(merged);
-        Complete(alone);
+        CompleteOptions(alone);
     } catch (const UsageError& error) {
         throw DesignFault{kBadData, path + ": " + error.message};
     }
@@ -104,7 +95,7 @@ int main(int argc, char** argv)
                                                              : crossover::UserLocaleDecimalSeparator());
             if (options.design)
                 options = WithDesign(options, arguments);
-            Complete(options);
+            CompleteOptions(options);
         }
     } catch (const UsageError& error) {
         // One line that says what is wrong; the whole help would bury it.
@@ -141,28 +132,9 @@ int main(int argc, char** argv)
         return error.Unreadable() ? kNoInput : kBadData;
     }
 
-    crossover::analysis::CalculationRecord log;
-    try {
-        crossover::CalculateCrossover(options.request, log, log);
-    } catch (const std::exception& error) {
-        log.error = crossover::ErrorBoxText(error.what());
-    }
-    std::optional<StandardParts> standard;
-    if (options.series)
-        standard = StandardParts{*options.series, crossover::analysis::StandardValues(log.values, *options.series)};
-
-    std::optional<AlignmentReport> alignment;
-    try {
-        alignment = AlignmentReportOf(options, log);
-    } catch (const std::exception& error) {
-        log.error = crossover::ErrorBoxText(error.what());
-    }
-
-    // The networks depend on the drivers alone, so they are reported whatever the calculation did.
-    const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
-    std::optional<PartsReport> parts;
-    if (log.shown && !log.error && WantsParts(options))
-        parts = AnalyseParts(options, DesignOfCalculation(options, log, drivers));
+    CalculationRun run = RunCalculation(options);
+    const crossover::analysis::CalculationRecord& log = run.log;
+    const auto& [_, standard, alignment, drivers, parts] = run;
     if (options.json) {
         Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
                            options.drivers.measured));

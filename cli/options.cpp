@@ -337,3 +337,11 @@ void CheckAgainstBands(const CliOptions& options)
         && options.request.Band == crossover::BandChoice::TwoWay)
         throw UsageError{"--invert midrange has no use in a two-way system (--bands 2)"};
 }
+
+void CompleteOptions(CliOptions& options)
+{
+    ReadGrid(options.response);
+    ReadDrivers(options.drivers, options.request.Band);
+    ReadParts(options.parts);
+    CheckAgainstBands(options);
+}

@@ -75,6 +75,10 @@ void ReadGrid(ResponseOptions& response);
 // Checks what depends on the band choice, wherever in the line it came; throws UsageError.
 void CheckAgainstBands(const CliOptions& options);
 
+// Reads every number with the separator in force and checks what depends on
+// other options; throws UsageError.
+void CompleteOptions(CliOptions& options);
+
 // More would only fill memory: a million points is already finer than any plot or table.
 inline constexpr std::size_t kMaximumGridPoints = 1000000;
 inline constexpr int kMaximumPointsPerDecade = 10000;
