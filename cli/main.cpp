@@ -2,7 +2,6 @@
 // desktop program, with what the computed networks do.
 #include <cstdio>
 #include <exception>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,11 @@
 
 namespace {
 
-// 73 is sysexits' EX_CANTCREAT.
-enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64, kCannotCreate = 73 };
+// 65 and 73 are sysexits' EX_DATAERR and EX_CANTCREAT.
+enum ExitStatus { kShown = 0, kError = 1, kNotice = 2, kUsageError = 64, kCannotAnalyse = 65, kCannotCreate = 73 };
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-std::string ResponseContent(const CliOptions& options, const ResponseReport& report)
-{
-    std::ostringstream out;
-    options.response.format->write(out, report, crossover::DecimalSeparator());
-    return std::move(out).str();
-}
 
 }  // namespace
 
@@ -72,11 +65,20 @@ int main(int argc, char** argv)
 
     // The networks depend on the drivers alone, so they are reported whatever the calculation did.
     const std::vector<DriverParts> drivers = CompensationParts(options.drivers, options.series);
+    // The load is checked on the response's grid, or on the default one without a file.
+    std::optional<ResponseReport> report;
+    std::vector<LoadWarning> warnings;
+    if (log.shown && !log.error) {
+        report = AnalyseCalculation(options, log, standard, drivers);
+        warnings = LoadWarnings(*report);
+    }
+    const long double limit = report && report->loadLimitOhms ? *report->loadLimitOhms : 0;
     if (options.json) {
-        Print(stdout, Json(log, standard, drivers));
+        Print(stdout, Json(log, standard, drivers, LoadWarningJson(warnings, limit)));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
-        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName));
+        Print(stdout, Listing(log, standard) + DriverPartsListing(drivers, seriesName)
+                          + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)
@@ -87,10 +89,20 @@ int main(int argc, char** argv)
     if (!log.shown)
         return kNotice;
 
+    if (const auto missing = MissingValuesMessage(*report)) {
+        // A value that cannot be computed has no place in a file that looks complete.
+        if (options.response.path) {
+            Print(stderr, "crossover-calc: " + *missing + "; nothing was written\n");
+            return kCannotAnalyse;
+        }
+        // The results stand; only the load check, which nobody asked for, is unknown.
+        Print(stderr, "crossover-calc: the amplifier load cannot be checked: " + *missing + "\n");
+    }
     if (options.response.path) {
         const std::string& path = *options.response.path;
-        const ResponseReport report = AnalyseCalculation(options, log, standard, drivers);
-        if (const auto reason = WriteFileAtomically(path, ResponseContent(options, report))) {
+        const ResponseFormat& format = *options.response.format;
+        const char separator = crossover::DecimalSeparator();
+        if (const auto reason = WriteFileAtomically(path, [&](std::ostream& out) { format.write(out, *report, separator); })) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

@@ -238,6 +238,7 @@ std::string MakeUsage()
         "  1   an error stopped the calculation\n"
         "  2   a notice stopped the calculation\n"
         "  64  the command line was not understood\n"
+        "  65  the response cannot be computed at some frequency of the grid\n"
         "  73  the response file cannot be written\n"
         "\n"
         "Examples:\n"

@@ -59,7 +59,7 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 }
 
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
-                 std::span<const DriverParts> drivers)
+                 std::span<const DriverParts> drivers, const std::string& more)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -86,5 +86,7 @@ std::string Json(const crossover::analysis::CalculationRecord& log, const std::o
     }
     if (!drivers.empty())
         out += ", \"drivers\": " + DriverPartsJson(drivers);
+    if (!more.empty())
+        out += ", " + more;
     return out + "}\n";
 }

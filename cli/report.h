@@ -24,9 +24,10 @@ struct StandardParts {
 // each number cell followed by its standard value when there are standard parts.
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
-// With modelled drivers, their compensation parts follow as "drivers".
+// With modelled drivers, their compensation parts follow as "drivers"; then
+// the members of `more`, when given ("\"key\": value").
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
-                 std::span<const DriverParts> drivers = {});
+                 std::span<const DriverParts> drivers = {}, const std::string& more = {});
 
 // A JSON string.
 std::string Quoted(const std::string& text);

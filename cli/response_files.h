@@ -19,6 +19,7 @@ struct ResponseReport {
     std::vector<long double> crossovers;                    // Hz
     std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
+    std::optional<long double> loadLimitOhms;               // LoadLimitOhms of the design
 };
 
 std::string ResponseSvg(const ResponseReport& report);
