@@ -20,6 +20,8 @@ struct ResponseReport {
     std::optional<long double> attenuationDb;               // the tweeter pad's, when computed
     std::vector<DriverParts> drivers;                       // the modelled ones
     std::optional<long double> loadLimitOhms;               // LoadLimitOhms of the design
+    crossover::analysis::CellValues cells;                  // the parts, in the cells' units
+    crossover::analysis::CellValues standardCells;          // the same as built; empty without a series
 };
 
 std::string ResponseSvg(const ResponseReport& report);

@@ -73,6 +73,11 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
     report.crossovers = design.crossovers;
     report.attenuationDb = design.attenuationDb;
     report.loadLimitOhms = LoadLimitOhms(design.impedance);
+    report.cells = log.values;
+    if (standard)
+        for (std::size_t i = 0; i < standard->values.size(); ++i)
+            if (const auto& part = standard->values[i])
+                report.standardCells[i] = part->value;
     report.drivers.assign(drivers.begin(), drivers.end());
 
     const ResponseOptions& grid = options.response;
