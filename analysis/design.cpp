@@ -1,8 +1,21 @@
 #include "design.h"
 
+#include "floating_point_scope.h"
 #include "number_text.h"
 
 namespace crossover::analysis {
+
+std::optional<long double> LoadLimitOhms(const ByDriver<long double>& impedance)
+{
+    std::optional<long double> lowest;
+    for (const long double ohms : impedance.values)
+        if (ohms > 0 && (!lowest || ohms < *lowest))
+            lowest = ohms;
+    if (!lowest)
+        return std::nullopt;
+    const FloatingPointScope scope;
+    return *lowest / 2;
+}
 
 Design DesignOf(const CalculationRequest& request, const CellValues& cells, const ModelledDrivers& models)
 {

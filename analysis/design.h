@@ -76,6 +76,11 @@ struct Design {
     MeasuredDrivers measured;                  // a measured impedance comes before a model
 };
 
+// The lowest load the amplifier is taken to drive safely: half the lowest
+// nominal impedance, the usual margin of an amplifier rated for that impedance.
+// None without a driver.
+std::optional<long double> LoadLimitOhms(const ByDriver<long double>& impedance);
+
 // The design of a calculation that ended with results: its entry texts read
 // again with the separator in force give the very numbers it used.
 // Precondition: the calculation of `request` showed its results into `cells`,

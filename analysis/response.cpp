@@ -1,7 +1,9 @@
 #include "response.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -74,6 +76,22 @@ long double LevelDb(long double power)
     const long double fraction = std::frexp(power, &exponent);
     return 10 * (std::log10(static_cast<double>(fraction)) + exponent * kLog10Of2);
 }
+
+// A value the arithmetic could not carry: what the network gives there is unknown.
+const Complex kMissing{std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::quiet_NaN()};
+
+// Finite networks of positive parts give no zero, infinite or NaN gain or
+// impedance at a frequency above 0; one of those, or a value gone subnormal
+// and with it most of its digits, means the arithmetic left its range there.
+bool Carried(Complex z)
+{
+    const long double larger = std::fmax(std::fabs(z.real()), std::fabs(z.imag()));
+    return std::isfinite(larger) && larger >= LDBL_MIN;
+}
+
+Complex CarriedOrMissing(Complex z) { return Carried(z) ? z : kMissing; }
+
+bool IsMissing(Complex z) { return std::isnan(z.real()) || std::isnan(z.imag()); }
 
 // The grid as the networks need it, computed once for every section.
 struct Omega {
@@ -194,7 +212,7 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
         const Slot spl = slots.Take();
         for (std::size_t k = 0; k < points; ++k) {
             const Complex gain = section.gain.values[k];
-            spl.values[k] = (section.inverted ? -gain : gain) * pressure[k];
+            spl.values[k] = CarriedOrMissing((section.inverted ? -gain : gain) * pressure[k]);
         }
         section.spl = spl.trace;
     }
@@ -203,9 +221,13 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
     const Slot sum = slots.Take();
     for (std::size_t k = 0; k < points; ++k) {
         Complex total = 0.0L;
-        for (const SectionResponse& section : result.sections)
+        bool missing = false;
+        for (const SectionResponse& section : result.sections) {
             total += section.spl->values[k];
-        sum.values[k] = total;
+            missing = missing || IsMissing(section.spl->values[k]);
+        }
+        // An exact null of a sum of known outputs is a result: a level of -inf.
+        sum.values[k] = missing ? kMissing : total == Complex{} ? total : CarriedOrMissing(total);
     }
     result.splSum = sum.trace;
 }
@@ -224,8 +246,9 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         for (std::size_t k = 0; k < grid.size(); ++k) {
             const detail::PortResponse port =
                 detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
-            gain.values[k] = port.gain;
-            input.values[k] = port.inputAdmittance;
+            const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
+            gain.values[k] = carried ? port.gain : kMissing;
+            input.values[k] = carried ? port.inputAdmittance : kMissing;
         }
         inputs.push_back(input.values);
         result.sections.push_back(
@@ -234,25 +257,31 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
 
     const Slot sum = slots.Take();
     const Slot load = slots.Take();
-    long double lowest = 0;
+    // Without a single known load the minimum is unknown too, not 0 Ohm at some frequency.
+    long double lowest = std::numeric_limits<long double>::quiet_NaN();
+    result.minimumLoadHz = lowest;
     for (std::size_t k = 0; k < grid.size(); ++k) {
         Complex outputs = 0.0L;
         Complex admittance = 0.0L;
+        bool missing = false;
         for (const SectionResponse& section : result.sections) {
             const Complex gain = section.gain.values[k];
             outputs += section.inverted ? -gain : gain;
             admittance += section.input.values[k];
+            missing = missing || IsMissing(gain);
         }
-        sum.values[k] = outputs;
-        load.values[k] = Reciprocal(admittance);
+        // A sum that leaves out a driver it cannot compute would look valid and be wrong.
+        sum.values[k] = missing ? kMissing : outputs == Complex{} ? outputs : CarriedOrMissing(outputs);
+        load.values[k] = missing ? kMissing : CarriedOrMissing(Reciprocal(admittance));
         const long double power = std::norm(load.values[k]);
-        if (k == 0 || power < lowest) {
+        if (!IsMissing(load.values[k]) && !(power >= lowest)) {
             lowest = power;
             result.minimumLoadHz = frequencies[k];
         }
     }
     for (const std::span<Complex> input : inputs)
-        std::transform(input.begin(), input.end(), input.begin(), Reciprocal);
+        std::transform(input.begin(), input.end(), input.begin(),
+                       [](Complex y) { return IsMissing(y) ? y : CarriedOrMissing(Reciprocal(y)); });
     result.sum = sum.trace;
     result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
@@ -268,8 +297,11 @@ DriverImpedanceResponse AnalyseDriver(Driver driver, const ModelledDriver& model
     const Slot alone = slots.Take();
     const Slot compensated = slots.Take();
     for (std::size_t k = 0; k < grid.size(); ++k) {
-        alone.values[k] = own.At(grid[k].omega, grid[k].perOmega);
-        compensated.values[k] = detail::Compensated(alone.values[k], networks, grid[k].omega, grid[k].perOmega);
+        alone.values[k] = CarriedOrMissing(own.At(grid[k].omega, grid[k].perOmega));
+        compensated.values[k] = IsMissing(alone.values[k])
+                                    ? kMissing
+                                    : CarriedOrMissing(detail::Compensated(alone.values[k], networks, grid[k].omega,
+                                                                           grid[k].perOmega));
     }
     return {driver, alone.trace, compensated.trace};
 }
@@ -293,7 +325,13 @@ std::vector<long double> Trace::LevelsDb() const
     return EachValue(values, [](Complex z) { return LevelDb(std::norm(z)); });
 }
 
-std::vector<long double> Trace::PhasesDeg() const { return EachValue(values, PhaseDeg); }
+// An exact null has no phase; 0 there would look like a measured one.
+std::vector<long double> Trace::PhasesDeg() const
+{
+    return EachValue(values, [](Complex z) {
+        return z == Complex{} ? std::numeric_limits<long double>::quiet_NaN() : PhaseDeg(z);
+    });
+}
 
 std::vector<long double> Trace::Magnitudes() const
 {

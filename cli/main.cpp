@@ -2,7 +2,6 @@
 // desktop program, with what the computed networks do.
 #include <cstdio>
 #include <exception>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@ enum ExitStatus {
     kNotice = 2,
     kUsageError = 64,
     kBadData = 65,  // a design or measurement file that holds no valid content
+    kCannotAnalyse = 65,  // a response with values out of the arithmetic's range
     kNoInput = 66,  // one that cannot be read
     kCannotCreate = 73
 };
@@ -75,12 +75,6 @@ CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& a
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-std::string ResponseContent(const CliOptions& options, const ResponseReport& report)
-{
-    std::ostringstream out;
-    options.response.format->write(out, report, crossover::DecimalSeparator());
-    return std::move(out).str();
-}
 
 }  // namespace
 
@@ -135,14 +129,23 @@ int main(int argc, char** argv)
     CalculationRun run = RunCalculation(options);
     const crossover::analysis::CalculationRecord& log = run.log;
     const auto& [_, standard, alignment, drivers, parts] = run;
+    // The load is checked on the response's grid, or on the default one without a file.
+    std::optional<ResponseReport> report;
+    std::vector<LoadWarning> warnings;
+    if (log.shown && !log.error) {
+        report = AnalyseCalculation(options, log, standard, drivers);
+        warnings = LoadWarnings(*report);
+    }
+    const long double limit = report && report->loadLimitOhms ? *report->loadLimitOhms : 0;
     if (options.json) {
         Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
-                           options.drivers.measured));
+                           options.drivers.measured, LoadWarningJson(warnings, limit)));
     } else {
         const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
         Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
                           + DriversListing(drivers, options.drivers.measured, seriesName)
-                          + (parts ? PartsListing(*parts) : ""));
+                          + (parts ? PartsListing(*parts) : "")
+                          + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));
         if (log.notice)
             Print(stderr, *log.notice + "\n");
         if (log.error)
@@ -153,10 +156,20 @@ int main(int argc, char** argv)
     if (!log.shown)
         return kNotice;
 
+    if (const auto missing = MissingValuesMessage(*report)) {
+        // A value that cannot be computed has no place in a file that looks complete.
+        if (options.response.path) {
+            Print(stderr, "crossover-calc: " + *missing + "; nothing was written\n");
+            return kCannotAnalyse;
+        }
+        // The results stand; only the load check, which nobody asked for, is unknown.
+        Print(stderr, "crossover-calc: the amplifier load cannot be checked: " + *missing + "\n");
+    }
     if (options.response.path) {
         const std::string& path = *options.response.path;
-        const ResponseReport report = AnalyseCalculation(options, log, standard, drivers);
-        if (const auto reason = WriteFileAtomically(path, ResponseContent(options, report))) {
+        const ResponseFormat& format = *options.response.format;
+        const char separator = crossover::DecimalSeparator();
+        if (const auto reason = WriteFileAtomically(path, [&](std::ostream& out) { format.write(out, *report, separator); })) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

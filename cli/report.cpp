@@ -61,7 +61,7 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
 
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
                  std::span<const DriverParts> drivers, const AlignmentReport* alignment, const PartsReport* parts,
-                 const MeasuredFilesByDriver& measured)
+                 const MeasuredFilesByDriver& measured, const std::string& more)
 {
     std::string out = "{\"writes\": [";
     for (std::size_t i = 0; i < log.writes.size(); ++i) {
@@ -94,5 +94,7 @@ std::string Json(const crossover::analysis::CalculationRecord& log, const std::o
         out += PartsJsonMembers(*parts);
     if (AnyMeasured(measured))
         out += ", \"measured\": " + MeasuredJson(measured);
+    if (!more.empty())
+        out += ", " + more;
     return out + "}\n";
 }

@@ -27,11 +27,13 @@ struct StandardParts {
 std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt);
 
 // With modelled drivers, their compensation parts follow as "drivers", an
-// alignment page as "alignment", with real parts "coils" and "stress", and the
-// measured drivers' files as "measured".
+// alignment page as "alignment", with real parts "coils" and "stress", the
+// measured drivers' files as "measured", then the members of `more`, when
+// given ("\"key\": value").
 std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard = std::nullopt,
                  std::span<const DriverParts> drivers = {}, const AlignmentReport* alignment = nullptr,
-                 const PartsReport* parts = nullptr, const MeasuredFilesByDriver& measured = {});
+                 const PartsReport* parts = nullptr, const MeasuredFilesByDriver& measured = {},
+                 const std::string& more = {});
 
 // A JSON string.
 std::string Quoted(const std::string& text);

@@ -24,6 +24,9 @@ struct ResponseReport {
     std::optional<crossover::analysis::ToleranceBands> bands;
     crossover::analysis::ToleranceRequest tolerance;
     MeasuredFilesByDriver measured;                         // the files of the measured ones
+    std::optional<long double> loadLimitOhms;               // LoadLimitOhms of the design
+    crossover::analysis::CellValues cells;                  // the parts, in the cells' units
+    crossover::analysis::CellValues standardCells;          // the same as built; empty without a series
 };
 
 std::string ResponseSvg(const ResponseReport& report);

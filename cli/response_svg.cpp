@@ -1,6 +1,4 @@
 // The response plot of the command line: the report in the plot's own terms.
-#include <algorithm>
-
 #include "number_format.h"
 #include "plot_elements.h"
 #include "plot_layout.h"
@@ -39,13 +37,7 @@ std::string ResponseSvg(const ResponseReport& report)
     input.impedance = report.impedance.values;
     input.crossovers = report.crossovers;
     input.attenuationDb = report.attenuationDb;
-    // Half the lowest nominal impedance, until the analysis states a limit of its own.
-    long double lowest = 0;
-    for (const long double z : report.impedance.values)
-        if (z > 0)
-            lowest = lowest == 0 ? z : std::min(lowest, z);
-    if (lowest > 0)
-        input.loadLimitOhms = lowest / 2;
+    input.loadLimitOhms = crossover::analysis::LoadLimitOhms(report.impedance);
     const auto networks = [](const DriverParts& parts) {
         std::vector<crossover::plot::PlotNetwork> out;
         for (const auto& network : parts.networks)

@@ -248,6 +248,54 @@ void WriteJsonMeasured(std::ostream& out, const ResponseReport& report)
     out << ']';
 }
 
+// The cells that hold a part, as "id", unit and value.
+void WriteJsonCells(std::ostream& out, const crossover::analysis::CellValues& cells)
+{
+    out << '[';
+    bool first = true;
+    for (const crossover::CellInfo& info : crossover::CellTable()) {
+        const auto& value = cells[static_cast<std::size_t>(info.cell)];
+        if (!value)
+            continue;
+        out << (first ? "" : ", ") << "{\"id\": " << Quoted(std::string(info.id)) << ", \"unit\": "
+            << Quoted(std::string(info.unit)) << ", \"value\": " << JsonNumber(*value) << '}';
+        first = false;
+    }
+    out << ']';
+}
+
+// What the columns do not show, as lines a reader skips by their "#": each
+// line a name and its values in the file's fields.
+void WriteCsvDesign(std::ostream& out, const ResponseReport& report, char field, char decimalSeparator)
+{
+    out << "# crossovers-Hz";
+    for (const long double hz : report.crossovers)
+        out << field << CsvNumber(hz, decimalSeparator);
+    out << "\r\n";
+    if (report.attenuationDb)
+        out << "# attenuation-dB" << field << CsvNumber(*report.attenuationDb, decimalSeparator) << "\r\n";
+    if (report.loadLimitOhms)
+        out << "# load-limit-ohm" << field << CsvNumber(*report.loadLimitOhms, decimalSeparator) << "\r\n";
+    out << "# inverted";
+    bool any = false;
+    for (const PageResponse& page : report.exact.pages)
+        for (const SectionResponse& section : page.sections)
+            if (section.inverted) {
+                out << field << PageId(page) << '-' << SectionId(section.section);
+                any = true;
+            }
+    out << (any ? "" : std::string(1, field) + "none") << "\r\n";
+    const auto cells = [&](const crossover::analysis::CellValues& values, const std::string& prefix) {
+        for (const crossover::CellInfo& info : crossover::CellTable())
+            if (const auto& value = values[static_cast<std::size_t>(info.cell)])
+                out << "# " << prefix << info.id << '-' << info.unit << field << CsvNumber(*value, decimalSeparator)
+                    << "\r\n";
+    };
+    cells(report.cells, "");
+    if (report.asBuilt)
+        cells(report.standardCells, report.seriesName + "-");
+}
+
 const DriverParts* PartsOf(const ResponseReport& report, Driver driver)
 {
     for (const DriverParts& parts : report.drivers)
@@ -268,6 +316,7 @@ void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char deci
     if (report.bands)
         AddBandColumns(columns, *report.bands);
     AddMarkColumns(columns, report.exact);
+    WriteCsvDesign(out, report, field, decimalSeparator);
     for (std::size_t c = 0; c < columns.size(); ++c)
         out << (c == 0 ? "" : std::string(1, field)) << columns[c].name;
     out << "\r\n";
@@ -300,6 +349,10 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
     WriteJsonArray(out, report.exact.frequencies);
     out << ",\n \"crossovers_hz\": ";
     WriteJsonArray(out, report.crossovers);
+    if (report.attenuationDb)
+        out << ",\n \"attenuation_db\": " << JsonNumber(*report.attenuationDb);
+    if (report.loadLimitOhms)
+        out << ",\n \"load_limit_ohm\": " << JsonNumber(*report.loadLimitOhms);
     out << ",\n \"drivers\": [";
     bool first = true;
     for (const Driver driver : crossover::analysis::kDrivers) {
@@ -324,13 +377,17 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
         WriteJsonMeasured(out, report);
         out << ",\n";
     }
-    out << " \"exact\": {\"pages\": ";
+    out << " \"exact\": {\"cells\": ";
+    WriteJsonCells(out, report.cells);
+    out << ",\n  \"pages\": ";
     WriteJsonPages(out, report.exact);
     out << ", \"drivers\": ";
     WriteJsonDrivers(out, report.exact);
     out << "}";
     if (report.asBuilt) {
-        out << ",\n \"as_built\": {\"series\": " << Quoted(report.seriesName) << ", \"pages\": ";
+        out << ",\n \"as_built\": {\"series\": " << Quoted(report.seriesName) << ", \"cells\": ";
+        WriteJsonCells(out, report.standardCells);
+        out << ",\n  \"pages\": ";
         WriteJsonPages(out, *report.asBuilt);
         out << ", \"drivers\": ";
         WriteJsonDrivers(out, *report.asBuilt);

@@ -265,6 +265,12 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
     report.impedance = out.design->impedance;
     report.crossovers = out.design->crossovers;
     report.attenuationDb = out.design->attenuationDb;
+    report.loadLimitOhms = analysis::LoadLimitOhms(out.design->impedance);
+    report.cells = out.record.values;
+    report.standardCells = {};
+    for (std::size_t i = 0; i < out.standard.size(); ++i)
+        if (out.standard[i])
+            report.standardCells[i] = out.standard[i]->value;
 }
 
 }  // namespace crossover::designer

@@ -80,7 +80,9 @@ Table ReadCsv(const std::string& path)
     std::ifstream file(path);
     std::string line;
     Table table;
-    std::getline(file, line);
+    // The lines of the design before the header are comments.
+    while (std::getline(file, line) && line.starts_with("#")) {
+    }
     table.names = Fields(line);
     while (std::getline(file, line)) {
         std::vector<long double> row;

@@ -52,7 +52,9 @@ std::map<std::string, std::vector<long double>> Columns(const std::string& path)
 {
     std::ifstream in(path);
     std::string line;
-    std::getline(in, line);
+    // The lines of the design before the header are comments.
+    while (std::getline(in, line) && line.starts_with("#")) {
+    }
     std::vector<std::string> names;
     std::stringstream header(line.substr(0, line.find('\r')));
     for (std::string name; std::getline(header, name, ',');)
@@ -97,7 +99,7 @@ TEST(MeasuredCommandLine, ListingNamesEachFileItsRangeAndWhereThePhaseCameFrom)
                                + kData + "/woofer-model.zma\", \"from_hz\": 10, \"to_hz\": 40000, \"rows\": 576, "
                                "\"phase\": \"measured\"}, \"offset_mm\": 0}, {\"driver\": \"tweeter\", \"pressure\": "
                                "{\"file\": \"" + kData + "/band-pass-no-phase.frd\", \"from_hz\": 10, \"to_hz\": 40000, "
-                               "\"rows\": 576, \"phase\": \"computed\"}, \"offset_mm\": 20}]}\n"),
+                               "\"rows\": 576, \"phase\": \"computed\"}, \"offset_mm\": 20}]"),
               std::string::npos)
         << json.output;
 }

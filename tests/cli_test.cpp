@@ -1,7 +1,12 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -167,7 +173,8 @@ TEST_F(ResponseFiles, SvgRendersCsvAndJsonParse)
                          "--response " + csv).status, 0);
         // 3 decades at 10 per decade, both ends; 1 + 3 pages × 3 sections × 4 + 3 × 4 sum and load, twice.
         const Outcome read = RunCommand("python3 -c 'import csv, sys\n"
-                                 "rows = list(csv.reader(open(sys.argv[1], newline=\"\"), delimiter=sys.argv[2]))\n"
+                                 "rows = [r for r in csv.reader(open(sys.argv[1], newline=\"\"), delimiter=sys.argv[2]) "
+                                 "if not r[0].startswith(\"#\")]\n"
                                  "print(len(rows), {len(r) for r in rows}, rows[0][0], rows[1][0], rows[-1][0], "
                                  "rows[0][-1])' " + csv + " '" + (separator == ',' ? ';' : ',') + "' 2>&1");
         EXPECT_EQ(read.output, std::string("32 {97} frequency-Hz 20 20000 E24-18dB-LOAD-phase-deg\n")) << separator;
@@ -269,6 +276,7 @@ TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
                              " first and third order connect every driver in phase",
                              " --design FILE ", " --save-design FILE ",
                              " 65 a design or measurement file holds no valid content",
+                             "or the response cannot be computed at some frequency of the grid",
                              " 66 a design or measurement file cannot be read",
                              " 73 the response or design file cannot be written"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
@@ -328,7 +336,7 @@ TEST_F(ResponseFiles, ModelledDriversReachEveryFormat)
     ASSERT_EQ(RunCli(twoWay + "--response " + csv).status, 0);
     // 1 + (3 pages × 2 sections × 4 + 3 × 4 sum and load + 4 of the woofer) × 2.
     const Outcome table = RunCommand("python3 -c 'import csv, sys\n"
-                                     "rows = list(csv.reader(open(sys.argv[1], newline=\"\")))\n"
+                                     "rows = [r for r in csv.reader(open(sys.argv[1], newline=\"\")) if not r[0].startswith(\"#\")]\n"
                                      "print({len(r) for r in rows}, rows[0][37:41], rows[0][-1])' " + csv + " 2>&1");
     EXPECT_EQ(table.output, "{81} ['woofer-impedance-ohm', 'woofer-impedance-phase-deg', 'woofer-compensated-ohm', "
                             "'woofer-compensated-phase-deg'] E12-woofer-compensated-phase-deg\n");
@@ -403,7 +411,9 @@ std::map<std::string, long double> FirstRow(const std::string& path)
 {
     std::ifstream file(path);
     std::string header, row;
-    std::getline(file, header);
+    // The design's lines come first, each behind a "#".
+    while (std::getline(file, header) && header.starts_with("#")) {
+    }
     std::getline(file, row);
     const auto fields = [](std::string line) {
         std::vector<std::string> out;
@@ -607,4 +617,186 @@ TEST_F(ResponseFiles, AMissingDesignExitsSixtySixAndABadOneSixtyFive)
         EXPECT_EQ(outcome.output, "crossover-calc: " + bad + c.message + "\n");
     }
     EXPECT_EQ(RunCli(std::string(kTwoWay) + " --save-design " + Path("no/such/folder.json")).status, 73);
+}
+
+// Values the extended arithmetic cannot carry through the networks: no file
+// with a missing trace, a phase of 0 or a sum without a driver, whatever the format.
+TEST_F(ResponseFiles, ValuesOutsideTheArithmeticStopTheResponseWithSixtyFiveAndKeepTheEarlierFile)
+{
+    const struct {
+        const char* options;
+        const char* range;
+    } cases[] = {
+        {"--bands 2 --woofer 1E-2500 --tweeter 6 --base 3000", "347 of 347 frequencies, from 10 to 40000 Hz"},
+        {"--bands 2 --woofer 1E2500 --tweeter 6 --base 3000", "347 of 347 frequencies, from 10 to 40000 Hz"},
+        {"--bands 2 --woofer 8 --tweeter 6 --base 3000 --from 1E-4940 --to 1E-4930 --points-per-decade 1",
+         "11 of 11 frequencies, from 1e-4940 to 1e-4930 Hz"},
+        // Only the lowest points: the 18 dB high-pass's chain grows as 1/ω³, and its square
+        // (the magnitude taken for a reciprocal) leaves the range below about 1e-819 Hz.
+        {"--bands 2 --woofer 8 --tweeter 6 --base 3000 --from 1E-4000 --to 1000 --points-per-decade 1",
+         "3182 of 4004 frequencies, from 1e-4000 to 1e-819 Hz"},
+    };
+    for (const char* name : {"r.svg", "r.csv", "r.json"}) {
+        std::ofstream(Path(name)) << "earlier";
+        for (const auto& c : cases) {
+            const Outcome outcome = RunCommand(std::string(CROSSOVER_CALC) + " " + c.options
+                                               + " --decimal-separator . --response " + Path(name) + " 2>&1 >/dev/null");
+            EXPECT_EQ(outcome.status, 65) << c.options << " " << name;
+            EXPECT_EQ(outcome.output, std::string("crossover-calc: the response cannot be computed at ") + c.range
+                                          + ": the values there leave the range of the arithmetic; nothing was written\n")
+                << c.options;
+            std::ifstream file(Path(name));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "earlier") << c.options << " " << name;
+        }
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"r.csv", "r.json", "r.svg"}));
+
+    // Without a file the results stand, and the load check says it could not be made.
+    const Outcome listing =
+        RunCommand(std::string(CROSSOVER_CALC) + " --bands 2 --woofer 1E2500 --tweeter 6 --base 3000 2>&1 >/dev/null");
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_EQ(listing.output.rfind("crossover-calc: the amplifier load cannot be checked: the response cannot be "
+                                   "computed at 347 of 347 frequencies", 0), 0u) << listing.output;
+}
+
+// A first-order section into a resistance passes R/(R + jωL) with L = R/(2π·3 kHz):
+// the same level and phase for any woofer impedance the arithmetic can carry.
+TEST_F(ResponseFiles, AnImpedanceNearTheEdgeOfTheRangeGivesTheSameLevelsAsEightOhms)
+{
+    const std::string grid = " --tweeter 6 --base 3000 --decimal-separator . --from 3000 --to 30000 "
+                             "--points-per-decade 1 --response ";
+    ASSERT_EQ(RunCli("--bands 2 --woofer 8" + grid + Path("8.csv")).status, 0);
+    const auto eight = FirstRow(Path("8.csv"));
+    for (const char* ohms : {"1E-2460", "1E2460"}) {
+        ASSERT_EQ(RunCli(std::string("--bands 2 --woofer ") + ohms + grid + Path("x.csv")).status, 0) << ohms;
+        const auto row = FirstRow(Path("x.csv"));
+        for (const char* column : {"6dB-LP-level-dB", "6dB-LP-phase-deg", "6dB-SUM-level-dB", "6dB-SUM-phase-deg",
+                                   "18dB-LP-level-dB", "18dB-LP-phase-deg", "18dB-SUM-level-dB"})
+            EXPECT_NEAR(row.at(column), eight.at(column), 1e-8L) << ohms << " " << column;
+    }
+}
+
+TEST(CommandLine, ListingAndJsonWarnOfALoadBelowHalfTheLowestNominalImpedance)
+{
+    // The band-pass of close crossovers: 0.2047 Ohm at 547.7 Hz and 0.03236 Ohm at 410.8 Hz, against 6/2 Ohm.
+    const std::string close = "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 1000 --upper 1300 "
+                              "--decimal-separator ,";
+    const Outcome listing = RunCli(close);
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_TRUE(listing.output.ends_with(
+        "\nPozor: záťaž zosilňovača klesá pod 3 Ohm (polovica najnižšej menovitej impedancie)\n"
+        "  12 dB/okt.: 0,2046632004 Ohm pri 547,7299988 Hz\n"
+        "  18 dB/okt.: 0,03236068379 Ohm pri 410,8086613 Hz\n"))
+        << listing.output;
+
+    const Outcome json = RunCli(close + " --json");
+    EXPECT_TRUE(json.output.ends_with(
+        "\"shown\": true, \"load_warning\": {\"limit_ohm\": 3, \"pages\": [{\"page\": \"12dB\", "
+        "\"minimum_load_ohm\": 0.2046632004, \"minimum_load_frequency_hz\": 547.7299988}, {\"page\": \"18dB\", "
+        "\"minimum_load_ohm\": 0.03236068379, \"minimum_load_frequency_hz\": 410.8086613}]}}\n"))
+        << json.output;
+
+    // Crossovers far apart keep every page above the limit: nothing is added.
+    const Outcome apart = RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --json");
+    EXPECT_EQ(apart.output.find("load_warning"), std::string::npos);
+    EXPECT_EQ(RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000").output.find("Pozor"),
+              std::string::npos);
+}
+
+namespace {
+
+// Starts crossover-calc writing a large JSON to path and returns its process
+// id once its temporary file has appeared, or -1 after two minutes without.
+pid_t StartLongWrite(const std::filesystem::path& folder, const std::string& path)
+{
+    std::vector<std::string> arguments{CROSSOVER_CALC, "--bands", "3", "--woofer", "8", "--midrange", "8",
+                                       "--tweeter", "6", "--lower", "500", "--upper", "4000",
+                                       "--decimal-separator", ".", "--from", "1.001", "--to", "1E40",
+                                       "--points-per-decade", "10000", "--response", path};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    // The test's own dispositions reach the child: every signal at its default.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return -1;
+    for (int waited = 0; waited < 12000; ++waited) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".crossover-calc-") && entry.file_size() > 0)
+                return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ResponseFiles, SignalsDuringTheWriteRemoveTheTemporaryFileAndKeepTheEarlierOne)
+{
+    const std::string path = Path("r.json");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        std::ofstream(path) << "earlier";
+        const pid_t pid = StartLongWrite(folder_, path);
+        ASSERT_NE(pid, -1) << "no temporary file appeared";
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        // Ended by the signal itself, as without the clean-up.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
+        EXPECT_EQ(Names(), std::vector<std::string>{"r.json"}) << signal;
+        EXPECT_EQ(Contents(path), "earlier") << signal;
+    }
+
+    // A file size limit ends the write with SIGXFSZ part of the way through.
+    std::ofstream(path) << "earlier";
+    const Outcome limited = RunCommand("ulimit -f 64; " + std::string(CROSSOVER_CALC) + " " + kTwoWay
+                                       + " --points-per-decade 1000 --response " + path + " >/dev/null 2>&1; echo $?");
+    EXPECT_EQ(limited.output, std::to_string(128 + SIGXFSZ) + "\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"r.json"});
+    EXPECT_EQ(Contents(path), "earlier");
+}
+
+// What the columns cannot show: the crossovers, the pad, the limit of the load,
+// the inverted sections and every part, exact and as built.
+TEST_F(ResponseFiles, CsvAndJsonRecordTheDesignBesideTheTraces)
+{
+    const std::string twoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --series E12 "
+                               "--points-per-decade 1 --from 1000 --to 10000 --response ";
+    ASSERT_EQ(RunCli(twoWay + Path("r.csv") + " --decimal-separator ,").status, 0);
+    std::ifstream file(Path("r.csv"));
+    std::string lines, line;
+    while (std::getline(file, line) && line.starts_with("#"))
+        lines += line + "\n";
+    EXPECT_TRUE(lines.starts_with("# crossovers-Hz;3000\r\n# attenuation-dB;3\r\n# load-limit-ohm;3\r\n"
+                                  "# inverted;12dB-HP\r\n# 6dB-LP-L1-mH;0,4244131816\r\n"))
+        << lines;
+    for (const char* expected : {"\n# 18dB-HP-C6-uF;17,68388257\r\n", "\n# PAD-R1-Ohm;", "\n# E12-6dB-LP-L1-mH;0,39\r\n"})
+        EXPECT_NE(lines.find(expected), std::string::npos) << expected << lines;
+    EXPECT_TRUE(line.starts_with("frequency-Hz;")) << line;
+
+    ASSERT_EQ(RunCli(twoWay + Path("r.json") + " --decimal-separator . --invert woofer").status, 0);
+    const Outcome read = RunCommand("python3 -c 'import json, sys\n"
+                                    "d = json.load(open(sys.argv[1]))\n"
+                                    "e, b = d[\"exact\"], d[\"as_built\"]\n"
+                                    "print(d[\"crossovers_hz\"], d[\"attenuation_db\"], d[\"load_limit_ohm\"], "
+                                    "e[\"cells\"][0], b[\"cells\"][0], len(e[\"cells\"]) == len(b[\"cells\"]), "
+                                    "[s[\"polarity\"] for s in e[\"pages\"][1][\"sections\"]])' "
+                                    + Path("r.json") + " 2>&1");
+    EXPECT_EQ(read.output, "[3000] 3 3 {'id': '6dB-LP-L1', 'unit': 'mH', 'value': 0.4244131816} "
+                           "{'id': '6dB-LP-L1', 'unit': 'mH', 'value': 0.39} True ['inverted', 'normal']\n");
 }

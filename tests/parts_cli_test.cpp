@@ -40,6 +40,8 @@ std::vector<std::vector<std::string>> Rows(const std::string& csv)
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.starts_with("#"))  // the design, before the header
+            continue;
         std::vector<std::string> fields;
         std::stringstream cells(line);
         for (std::string field; std::getline(cells, field, ',');)

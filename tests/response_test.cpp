@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -282,3 +283,31 @@ TEST(Response, ResultsDoNotDependOnTheCallersFloatingPointSetting)
 }
 
 }  // namespace
+
+// Beyond the range of the arithmetic a value is missing, never a 0 that reads
+// as -inf dB with a phase of 0 and drops its driver out of the sum unseen.
+TEST(Response, ValuesBeyondTheArithmeticAreMissingAndSoAreTheSumAndLoadTheyEnter)
+{
+    const Design design = DesignOf(TwoWayRequest("1E2500", "6", "3000"));
+    const std::vector<long double> at{1000.0L, 10000.0L};
+    const PageResponse page = Page(AnalyseResponse(design, at), SlopePage::Slope6dB);
+    const SectionResponse& woofer = Section(page, FilterSection::LowPass);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        for (const Trace* trace : {&woofer.gain, &woofer.input, &page.sum, &page.load}) {
+            EXPECT_TRUE(std::isnan(trace->LevelsDb()[k])) << k;
+            EXPECT_TRUE(std::isnan(trace->PhasesDeg()[k])) << k;
+        }
+        EXPECT_TRUE(std::isfinite(Section(page, FilterSection::HighPass).gain.LevelsDb()[k])) << k;
+    }
+    EXPECT_TRUE(std::isnan(page.minimumLoadOhms));
+    EXPECT_TRUE(std::isnan(page.minimumLoadHz));
+}
+
+TEST(Response, AnExactNullHasALevelOfMinusInfinityAndNoPhase)
+{
+    const std::vector<Complex> values{Complex{}, Complex{0.0L, 2.0L}};
+    const Trace trace{values, nullptr};
+    EXPECT_EQ(trace.LevelsDb()[0], -std::numeric_limits<long double>::infinity());
+    EXPECT_TRUE(std::isnan(trace.PhasesDeg()[0]));
+    EXPECT_EQ(trace.PhasesDeg()[1], 90.0L);
+}

@@ -36,7 +36,8 @@ TEST_F(WritersUnderACommaLocale, WriteFullStopsWhereTheSeparatorIsOne)
     WriteResponseCsv(csv, report, '.');
     std::istringstream rows(csv.str());
     std::string header, row;
-    std::getline(rows, header);
+    while (std::getline(rows, header) && header.starts_with("#")) {
+    }
     const auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ',') + 1; };
     while (std::getline(rows, row))
         ASSERT_EQ(fields(row), fields(header)) << row;
