@@ -1,11 +1,10 @@
-// The response plot of the command line: the report in the plot's own terms.
+// The response plot of the command line and the designer: the report in the plot's own terms.
 #include <algorithm>
 
-#include "plot_layout.h"
-#include "response_files.h"
+#include "response_plot.h"
 #include "separator.h"
 
-std::string ResponseSvg(const ResponseReport& report)
+crossover::plot::PlotInput ResponsePlotInput(const ResponseReport& report)
 {
     crossover::plot::PlotInput input;
     input.exact = &report.exact;
@@ -30,5 +29,7 @@ std::string ResponseSvg(const ResponseReport& report)
         input.drivers.push_back(driver);
     }
     input.decimalSeparator = crossover::DecimalSeparator();
-    return crossover::plot::PlotSvg(input);
+    return input;
 }
+
+std::string ResponseSvg(const ResponseReport& report) { return crossover::plot::PlotSvg(ResponsePlotInput(report)); }

@@ -9,8 +9,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "plot_input.h"
 #include "qt_painter.h"
+#include "response_plot.h"
 #include "separator.h"
 
 namespace crossover::designer {
@@ -87,7 +87,7 @@ void PlotWidget::Relayout()
 {
     layout_.reset();
     if (report_ != nullptr) {
-        input_ = PlotInputOf(*report_);
+        input_ = ResponsePlotInput(*report_);
         layout_.emplace(input_, view_);
     }
     SetReadout(QString());
