@@ -129,9 +129,11 @@ FrequencyAxis::FrequencyAxis(long double from, long double to)
 {
 }
 
-double FrequencyAxis::X(const Box& box, long double f) const
+double FrequencyAxis::X(const Box& box, long double f) const { return XOfLog(box, std::log10(f)); }
+
+double FrequencyAxis::XOfLog(const Box& box, long double log10f) const
 {
-    return box.left + static_cast<double>((std::log10(f) - low_) / (high_ - low_)) * (box.right - box.left);
+    return box.left + static_cast<double>((log10f - low_) / (high_ - low_)) * (box.right - box.left);
 }
 
 long double FrequencyAxis::FrequencyAt(const Box& box, double x) const
