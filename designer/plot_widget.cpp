@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include "qt_painter.h"
@@ -77,6 +79,12 @@ void PlotWidget::Show(const ResponseReport* report, const QString& why)
     Relayout();
 }
 
+void PlotWidget::HoldFirstFrame(std::function<void()> then)
+{
+    held_ = true;
+    afterHold_ = std::move(then);
+}
+
 void PlotWidget::SetView(const plot::PlotView& view)
 {
     view_ = view;
@@ -133,6 +141,17 @@ std::optional<QPointF> PlotWidget::PointAt(std::size_t row, plot::PanelKind kind
 void PlotWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (held_) {
+        held_ = false;
+        painter.fillRect(rect(), Qt::white);
+        // Once this frame is out: a zero timer runs after the paint has been flushed.
+        QTimer::singleShot(0, this, [this] {
+            update();
+            if (afterHold_)
+                std::exchange(afterHold_, {})();
+        });
+        return;
+    }
     ++frames_;
     if (!layout_) {
         painter.fillRect(rect(), palette().window());
