@@ -1,8 +1,7 @@
-// The response plot of the command line: the report in the plot's own terms.
+// The response plot of the command line and the designer: the report in the plot's own terms.
 #include "number_format.h"
 #include "plot_elements.h"
-#include "plot_layout.h"
-#include "response_files.h"
+#include "response_plot.h"
 #include "separator.h"
 
 namespace {
@@ -26,7 +25,7 @@ std::string BandNote(const crossover::analysis::ToleranceRequest& request, char 
 
 }  // namespace
 
-std::string ResponseSvg(const ResponseReport& report)
+crossover::plot::PlotInput ResponsePlotInput(const ResponseReport& report)
 {
     crossover::plot::PlotInput input;
     input.exact = &report.exact;
@@ -63,5 +62,7 @@ std::string ResponseSvg(const ResponseReport& report)
         input.bands = &*report.bands;
         input.bandNote = BandNote(report.tolerance, input.decimalSeparator);
     }
-    return crossover::plot::PlotSvg(input);
+    return input;
 }
+
+std::string ResponseSvg(const ResponseReport& report) { return crossover::plot::PlotSvg(ResponsePlotInput(report)); }

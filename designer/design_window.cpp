@@ -20,11 +20,11 @@
 #include "design_file.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
-#include "plot_input.h"
 #include "plot_panel.h"
 #include "plot_widget.h"
 #include "qt_painter.h"
 #include "response_formats.h"
+#include "response_plot.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -322,7 +322,7 @@ bool DesignWindow::ExportResponse(const QString& path)
                                                   : QString::fromStdString(calculation_.problems.front().text));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        const plot::PlotInput input = PlotInputOf(calculation_.report);
+        const plot::PlotInput input = ResponsePlotInput(calculation_.report);
         const plot::PlotLayout layout(input, plot_->Plot().View());
         QImage image(int(std::ceil(layout.Width())), int(std::ceil(layout.Height())), QImage::Format_RGB32);
         {

@@ -16,9 +16,13 @@ DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(
     // The program speaks Slovak whatever the locale, so its standard dialogs do too.
     if (translator_.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&translator_);
+    ReadDecimalSeparatorFromLocale();
+}
+
+void DesignerApplication::SetProgramIcon()
+{
     // Read as PNG outright: detecting the format would load every image plugin first.
     setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon.png"), "PNG")));
-    ReadDecimalSeparatorFromLocale();
 }
 
 }  // namespace crossover::designer

@@ -13,6 +13,9 @@ class DesignerApplication : public QApplication {
 public:
     DesignerApplication(int& argc, char** argv);
 
+    // Apart, so that a starting program can leave it until its window is shown.
+    void SetProgramIcon();
+
 private:
     QTranslator translator_;
 };

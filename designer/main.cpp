@@ -9,6 +9,8 @@
 #include "crossover_version.h"
 #include "design_window.h"
 #include "designer_application.h"
+#include "plot_panel.h"
+#include "plot_widget.h"
 #include "user_dialogs.h"
 
 namespace {
@@ -90,6 +92,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(nullptr);
     crossover::designer::StandardDialogs dialogs;
     crossover::designer::DesignWindow window(dialogs);
+    // The plot and the icon wait for the window's first frame, which is then out sooner.
+    window.PlotArea().Plot().HoldFirstFrame([&application] { application.SetProgramIcon(); });
     window.show();
     // The toolkit has taken its own options out; what is left is the file.
     const QStringList arguments = application.arguments();

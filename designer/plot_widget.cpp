@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 
-#include "plot_input.h"
 #include "qt_painter.h"
+#include "response_plot.h"
 #include "separator.h"
 
 namespace crossover::designer {
@@ -77,6 +79,12 @@ void PlotWidget::Show(const ResponseReport* report, const QString& why)
     Relayout();
 }
 
+void PlotWidget::HoldFirstFrame(std::function<void()> then)
+{
+    held_ = true;
+    afterHold_ = std::move(then);
+}
+
 void PlotWidget::SetView(const plot::PlotView& view)
 {
     view_ = view;
@@ -87,7 +95,7 @@ void PlotWidget::Relayout()
 {
     layout_.reset();
     if (report_ != nullptr) {
-        input_ = PlotInputOf(*report_);
+        input_ = ResponsePlotInput(*report_);
         layout_.emplace(input_, view_);
     }
     SetReadout(QString());
@@ -133,6 +141,17 @@ std::optional<QPointF> PlotWidget::PointAt(std::size_t row, plot::PanelKind kind
 void PlotWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (held_) {
+        held_ = false;
+        painter.fillRect(rect(), Qt::white);
+        // Once this frame is out: a zero timer runs after the paint has been flushed.
+        QTimer::singleShot(0, this, [this] {
+            update();
+            if (afterHold_)
+                std::exchange(afterHold_, {})();
+        });
+        return;
+    }
     ++frames_;
     if (!layout_) {
         painter.fillRect(rect(), palette().window());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,10 @@ public:
 
     // The report must live until the next Show; none leaves the plot empty with `why`.
     void Show(const ResponseReport* report, const QString& why = QString());
+
+    // Leaves the plot white in the window's first frame and draws it in the next,
+    // then calls `then`: a starting program shows its window sooner.
+    void HoldFirstFrame(std::function<void()> then = {});
 
     const plot::PlotView& View() const { return view_; }
     void SetView(const plot::PlotView& view);
@@ -69,6 +74,8 @@ private:
     double dragWidth_ = 1;
     QString readout_;
     int frames_ = 0;
+    bool held_ = false;
+    std::function<void()> afterHold_;
 };
 
 }  // namespace crossover::designer

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace crossover::plot {
 
@@ -36,7 +37,7 @@ constexpr double kLabelGap = 8;  // the least space between two tick labels
 // A round frequency: n hundredths of 10^k, so that sets of ticks can be compared exactly.
 struct Mark {
     int k, n;
-    long double Frequency() const { return (static_cast<long double>(n) / 100) * std::pow(10.0L, k); }
+    long double frequency;
     bool operator<(const Mark& other) const { return k != other.k ? k < other.k : n < other.n; }
     bool operator==(const Mark& other) const { return k == other.k && n == other.n; }
 };
@@ -47,10 +48,18 @@ std::vector<Mark> Marks(long double low, long double high, const std::vector<int
     for (int k = static_cast<int>(std::floor(low)); k <= static_cast<int>(std::ceil(high)); ++k) {
         if (((k % every) + every) % every != 0)
             continue;
+        const long double power = std::pow(10.0L, k);
+        // Every mark of a decade wholly inside the range is shown; only the ends need a logarithm.
+        const bool inside = k >= low && k + 1 <= high;
         for (const int n : mantissas) {
-            const long double position = std::log10(Mark{k, n}.Frequency());
+            const long double f = (static_cast<long double>(n) / 100) * power;
+            if (inside) {
+                marks.push_back({k, n, f});
+                continue;
+            }
+            const long double position = std::log10(f);
             if (position >= low - 1e-9L && position <= high + 1e-9L)
-                marks.push_back({k, n});
+                marks.push_back({k, n, f});
         }
     }
     return marks;
@@ -120,9 +129,11 @@ FrequencyAxis::FrequencyAxis(long double from, long double to)
 {
 }
 
-double FrequencyAxis::X(const Box& box, long double f) const
+double FrequencyAxis::X(const Box& box, long double f) const { return XOfLog(box, std::log10(f)); }
+
+double FrequencyAxis::XOfLog(const Box& box, long double log10f) const
 {
-    return box.left + static_cast<double>((std::log10(f) - low_) / (high_ - low_)) * (box.right - box.left);
+    return box.left + static_cast<double>((log10f - low_) / (high_ - low_)) * (box.right - box.left);
 }
 
 long double FrequencyAxis::FrequencyAt(const Box& box, double x) const
@@ -139,7 +150,7 @@ std::vector<Tick> FrequencyAxis::Ticks(const Box& box, char separator) const
 {
     const auto fits = [&](const std::vector<Mark>& marks) {
         for (std::size_t i = 1; i < marks.size(); ++i) {
-            const long double a = marks[i - 1].Frequency(), b = marks[i].Frequency();
+            const long double a = marks[i - 1].frequency, b = marks[i].frequency;
             const double room = (TextWidth(TickText(a, separator), kTickSize)
                                  + TextWidth(TickText(b, separator), kTickSize)) / 2 + kLabelGap;
             if (X(box, b) - X(box, a) < room)
@@ -148,23 +159,30 @@ std::vector<Tick> FrequencyAxis::Ticks(const Box& box, char separator) const
         return true;
     };
 
-    // From the coarsest set to the finest.
-    std::vector<std::vector<Mark>> sets;
+    // The sets from the coarsest to the finest, as mantissas and a decade step;
+    // a set's marks are made only when the coarser one fits, since the finest
+    // sets of a wide range run to thousands.
+    std::vector<std::pair<std::vector<int>, int>> sets;
     const int decades = static_cast<int>(std::ceil(high_) - std::floor(low_));
     std::vector<int> everies{1};
     for (int scale = 1; everies.back() < decades; scale *= 10)
         for (const int m : {2, 5, 10})
             everies.push_back(m * scale);
     for (auto every = everies.rbegin(); every != everies.rend(); ++every)
-        sets.push_back(Marks(low_, high_, {100}, *every));
-    sets.push_back(Marks(low_, high_, {100, 200, 500}, 1));
+        sets.push_back({{100}, *every});
+    sets.push_back({{100, 200, 500}, 1});
     for (const int step : {100, 50, 20, 10, 5, 2, 1})
-        sets.push_back(Marks(low_, high_, Stepped(step), 1));
+        sets.push_back({Stepped(step), 1});
 
     std::size_t chosen = 0;
-    while (chosen + 1 < sets.size() && fits(sets[chosen + 1]))
+    std::vector<Mark> labelled = Marks(low_, high_, sets[0].first, sets[0].second);
+    while (chosen + 1 < sets.size()) {
+        std::vector<Mark> finer = Marks(low_, high_, sets[chosen + 1].first, sets[chosen + 1].second);
+        if (!fits(finer))
+            break;
+        labelled = std::move(finer);
         ++chosen;
-    const std::vector<Mark>& labelled = sets[chosen];
+    }
 
     std::vector<Mark> lines = Marks(low_, high_, DecadeWidth(box) >= 12 ? std::vector<int>{100, 200, 500} : std::vector<int>{100}, 1);
     lines.insert(lines.end(), labelled.begin(), labelled.end());
@@ -174,8 +192,7 @@ std::vector<Tick> FrequencyAxis::Ticks(const Box& box, char separator) const
     std::vector<Tick> ticks;
     for (const Mark& mark : lines) {
         const bool hasLabel = std::binary_search(labelled.begin(), labelled.end(), mark);
-        const long double f = mark.Frequency();
-        ticks.push_back({f, mark.n == 100, hasLabel, hasLabel ? TickText(f, separator) : std::string()});
+        ticks.push_back({mark.frequency, mark.n == 100, hasLabel, hasLabel ? TickText(mark.frequency, separator) : std::string()});
     }
     return ticks;
 }

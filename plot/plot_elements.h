@@ -33,6 +33,8 @@ class FrequencyAxis {
 public:
     FrequencyAxis(long double from, long double to);
     double X(const Box& box, long double f) const;
+    // The same from log10(f), which a caller drawing many curves on one grid takes once.
+    double XOfLog(const Box& box, long double log10f) const;
     long double FrequencyAt(const Box& box, double x) const;
     long double From() const { return from_; }
     long double To() const { return to_; }

@@ -109,11 +109,21 @@ Series MagnitudeSeries(const analysis::Trace& trace) { return {Checked(trace, tr
 // An exact null has no phase.
 Series PhaseSeries(const analysis::Trace& trace) { return {Checked(trace, trace.PhasesDeg(), true), false, true}; }
 
+// Panel::Y without its floating-point scope, for the many points of a curve drawn under one.
+double UnscopedY(const Panel& panel, long double value)
+{
+    const Box& box = panel.box;
+    if (panel.kind == PanelKind::Load)
+        return box.bottom - static_cast<double>(value) / panel.topValue * (box.bottom - box.top);
+    return box.top + (panel.topValue - static_cast<double>(value)) / (panel.topValue - panel.bottomValue) * (box.bottom - box.top);
+}
+
 // What the panel's pixels can show of a series: runs between the values that
 // cannot be drawn, and in each pixel column only the first, the lowest, the
 // highest and the last point, which keeps every extreme and every crossing to
 // the pixel while a million-point grid stays a few thousand vertices.
-Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const Series& series)
+Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std::vector<long double>& logF,
+               const Series& series)
 {
     // Far outside the panel a curve is clipped anyway; the margin keeps its slope at the edges.
     const double span = panel.topValue - panel.bottomValue;
@@ -161,7 +171,7 @@ Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const Seri
         if (series.wraps && (!run.empty() || !column.empty()) && std::fabs(value - previous) > 180)
             endRun();
         previous = value;
-        const Point point{panel.X(f[i]), panel.Y(std::clamp(value, low, high))};
+        const Point point{panel.axis.XOfLog(panel.box, logF[i]), UnscopedY(panel, std::clamp(value, low, high))};
         const long index = std::lround(std::floor(point.x));
         if (!column.empty() && index != column_index)
             flushColumn();
@@ -419,9 +429,7 @@ long double Panel::FrequencyAt(double x) const
 double Panel::Y(long double value) const
 {
     const FloatingPointScope scope;
-    if (kind == PanelKind::Load)
-        return box.bottom - static_cast<double>(value) / topValue * (box.bottom - box.top);
-    return box.top + (topValue - static_cast<double>(value)) / (topValue - bottomValue) * (box.bottom - box.top);
+    return UnscopedY(*this, value);
 }
 
 double Panel::ValueAt(double y) const
@@ -435,6 +443,9 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const FloatingPointScope scope;
     const Response& exact = *input.exact;
     const std::vector<long double>& f = exact.frequencies;
+    logFrequencies_.reserve(f.size());
+    for (const long double frequency : f)
+        logFrequencies_.push_back(std::log10(frequency));
     const long double from = view.range ? view.range->first : f.front();
     const long double to = view.range ? view.range->second : f.back();
     const FrequencyAxis axis(from, to);
@@ -702,7 +713,7 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
     const Panel& load = *panels.back();
     const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
     const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
-        painter.Curve(CurveRuns(panel, f, series), pen);
+        painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
     };
 
     // Under the load, which matters more to the amplifier. A driver without

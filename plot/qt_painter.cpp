@@ -13,6 +13,10 @@ QColor ColourOf(const std::string& text) { return text.empty() ? QColor(Qt::blac
 
 QRectF RectOf(const Box& box) { return QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)); }
 
+// Eight directions, 1.5 px out: half the width of the outline the SVG strokes.
+const QPointF kHaloOffsets[] = {{1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5},
+                                {1.06, 1.06}, {1.06, -1.06}, {-1.06, 1.06}, {-1.06, -1.06}};
+
 }  // namespace
 
 void QtPainter::Stroke(const Pen& pen)
@@ -83,12 +87,22 @@ void QtPainter::Dot(Point centre, double radius, const std::string& colour, bool
     painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
 }
 
-void QtPainter::Text(Point at, std::string_view text, const TextStyle& style)
+const QFont& QtPainter::FontOf(const TextStyle& style)
 {
+    const int pixels = std::max(1, static_cast<int>(style.size + 0.5));
+    const int key = 2 * pixels + (style.bold ? 1 : 0);
+    if (const auto found = fonts_.find(key); found != fonts_.end())
+        return found->second;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(1, static_cast<int>(style.size + 0.5)));
+    font.setPixelSize(pixels);
     font.setBold(style.bold);
+    return fonts_.emplace(key, font).first->second;
+}
+
+void QtPainter::Text(Point at, std::string_view text, const TextStyle& style)
+{
+    const QFont& font = FontOf(style);
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const double width = QFontMetricsF(font).horizontalAdvance(string);
     const double shift = style.anchor == Anchor::Start ? 0 : style.anchor == Anchor::Middle ? -width / 2 : -width;
@@ -97,11 +111,17 @@ void QtPainter::Text(Point at, std::string_view text, const TextStyle& style)
     painter_.setOpacity(1);
     painter_.translate(at.x, at.y);
     painter_.rotate(style.rotation);
-    QPainterPath path;
-    path.addText(QPointF(shift, 0), font, string);
-    if (style.halo)
-        painter_.strokePath(path, QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter_.fillPath(path, ColourOf(style.colour));
+    painter_.setFont(font);
+    const QPointF origin(shift, 0);
+    if (style.halo) {
+        // The glyphs drawn around themselves in white read as the SVG's 3 px outline,
+        // from the glyph cache, where outlining them as paths took a third of a frame.
+        painter_.setPen(Qt::white);
+        for (const QPointF& offset : kHaloOffsets)
+            painter_.drawText(origin + offset, string);
+    }
+    painter_.setPen(ColourOf(style.colour));
+    painter_.drawText(origin, string);
     painter_.restore();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+
+#include <QFont>
 #include <QPainter>
 
 #include "painter.h"
@@ -24,7 +27,9 @@ public:
 
 private:
     QPainter& painter_;
+    std::map<int, QFont> fonts_;  // by pixel size and weight, made once a picture
     void Stroke(const Pen& pen);
+    const QFont& FontOf(const TextStyle& style);
 };
 
 }  // namespace crossover::plot

@@ -196,6 +196,28 @@ private Q_SLOTS:
         QVERIFY(!plot.HasPlot());
     }
 
+    // The program's start: the window's first frame leaves the plot white, the next one draws it.
+    void AHeldPlotIsDrawnInTheFrameAfterTheFirst()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto& plot = window.PlotArea().Plot();
+        plot.resize(800, 500);
+        int released = 0;
+        plot.HoldFirstFrame([&released] { ++released; });
+        QImage frame(plot.size(), QImage::Format_RGB32);
+        frame.fill(Qt::black);
+        plot.render(&frame);
+        QCOMPARE(frame.pixelColor(0, 0), QColor(Qt::white));
+        QVERIFY(frame.allGray());  // white alone
+        QCOMPARE(plot.Frames(), 0);
+        QTRY_COMPARE(released, 1);
+        plot.render(&frame);
+        QVERIFY(!frame.allGray());  // the coloured curves
+        QCOMPARE(plot.Frames(), 1);
+        QCOMPARE(released, 1);
+    }
+
     void ThePlotReadsOutZoomsAndPans()
     {
         ScriptedDialogs dialogs;
