@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 #include "run_command.h"
 
 namespace {
@@ -37,20 +39,9 @@ const std::string kLr4Bw3Page =
     "    L1 = 0.318309886183791 mH\n"
     "    C2 = 13.2629119243246 uF\n";
 
-class AlignmentFiles : public ::testing::Test {
+class AlignmentFiles : public FreshFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "crossover-alignment-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     bool Empty() const { return std::filesystem::is_empty(folder_); }
-
-    std::filesystem::path folder_;
 };
 
 struct Table {

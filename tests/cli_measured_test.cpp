@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 #include "run_command.h"
 
 namespace {
@@ -27,24 +29,13 @@ Outcome RunCli(const std::string& arguments)
 const std::string kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator . ";
 
 // A fresh empty folder for the files one test writes.
-class MeasuredCli : public ::testing::Test {
+class MeasuredCli : public FreshFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "crossover-measured-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
     std::string Write(const std::string& name, const std::string& text) const
     {
         std::ofstream(Path(name), std::ios::binary) << text;
         return Path(name);
     }
-
-    std::filesystem::path folder_;
 };
 
 // The CSV as columns by name; an empty field is NaN.

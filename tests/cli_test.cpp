@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 #include "crossover_version.h"
 #include "run_command.h"
 
@@ -28,26 +30,8 @@ namespace {
 Outcome RunCli(const std::string& arguments) { return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1"); }
 
 // A fresh empty folder for the files one test writes.
-class ResponseFiles : public ::testing::Test {
+class ResponseFiles : public FreshFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "crossover-calc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // The plot is a valid SVG with content: rsvg-convert draws it at its full width.
     void ExpectRenders(const std::string& svg) const
     {
@@ -57,8 +41,6 @@ protected:
         EXPECT_GT(std::filesystem::file_size(png), 10000u);
         EXPECT_EQ(RunCommand("file -b " + png).output.rfind("PNG image data, 980 x ", 0), 0u);
     }
-
-    std::filesystem::path folder_;
 };
 
 const char* const kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator .";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fresh_folder.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,18 +304,8 @@ TEST(DesignFile, ABadFileIsRefusedWithWhereAndWhy)
 }
 
 // A file of its own in a fresh folder, removed afterwards.
-class DesignFileOnDisk : public ::testing::Test {
+class DesignFileOnDisk : public FreshFolder {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = ::testing::TempDir() + "design-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
     static void Write(const std::string& path, const std::string& content)
     {
         std::ofstream(path, std::ios::binary) << content;
@@ -324,8 +316,6 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::filesystem::path folder_;
 };
 
 TEST_F(DesignFileOnDisk, AFileUpToTheLimitIsReadAndOneByteMoreIsNot)
