@@ -175,7 +175,8 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
 
 void DesignWindow::Recalculate()
 {
-    Calculate(settings_, calculation_);
+    // Measured files are named from the design file's folder, as crossover-calc names them.
+    Calculate(settings_, path_.isEmpty() ? std::string() : QFileInfo(path_).absolutePath().toStdString(), calculation_);
     ++calculations_;
     inputs_->ShowProblems(calculation_.problems);
     parts_->Show(calculation_);
@@ -190,7 +191,7 @@ void DesignWindow::Recalculate()
         const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
                                  .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
         status_->setText(tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz")
-                             .arg(QString::fromUtf8(PageCaption(load.page).data()), ohms,
+                             .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
                                   QString::number(double(load.minimumLoadHz), 'f', 0)));
     } else {
         status_->setText(tr("Vypočítané."));

@@ -12,6 +12,7 @@ enum class Field {
     Woofer, Midrange, Tweeter, Base, Lower, Upper, Attenuation,
     Re, Le, Fs, Qms, Qes,
     From, To, PointsPerDecade,
+    Wire, ToleranceL, ToleranceC, ToleranceR,
 };
 
 struct FieldRef {

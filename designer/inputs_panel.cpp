@@ -1,5 +1,8 @@
 #include "inputs_panel.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "alignment.h"
 #include "standard_values.h"
 
 namespace crossover::designer {
@@ -211,6 +215,44 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     analysisGrid->addLayout(range, 3, 0, 1, 7);
     rows_.push_back({{FieldRef{Field::From}, FieldRef{Field::To}, FieldRef{Field::PointsPerDecade}},
                      AddMessage(*analysisGrid, 4, 0, 7)});
+
+    // An empty side takes the other's alignment, as a single --lowpass or --highpass does.
+    auto* alignment = new QHBoxLayout;
+    const std::pair<QComboBox**, QString> sides[] = {{&lowpass_, tr("Do&lný priepust:")},
+                                                     {&highpass_, tr("Hor&ný priepust:")}};
+    for (const auto& [combo, caption] : sides) {
+        *combo = new QComboBox;
+        (*combo)->addItem(QString());
+        for (const analysis::Alignment each : analysis::kAlignments)
+            (*combo)->addItem(QString::fromUtf8(analysis::AlignmentName(each).data()));
+        connect(*combo, &QComboBox::activated, this, [this] { Q_EMIT Edited(-1); });
+        auto* label = new QLabel(caption);
+        label->setBuddy(*combo);
+        alignment->addWidget(label);
+        alignment->addWidget(*combo);
+    }
+    alignment->addStretch();
+    analysisGrid->addLayout(alignment, 5, 0, 1, 7);
+
+    // Real parts: the coils' resistance from their wire, the band of the parts' tolerances.
+    auto* parts = new QHBoxLayout;
+    auto* wireLabel = new QLabel(tr("Drôt &cievok"));
+    QLineEdit* wire = AddEntry(FieldRef{Field::Wire}, analysis, 48);
+    wireLabel->setBuddy(wire);
+    parts->addWidget(wireLabel);
+    parts->addWidget(wire);
+    parts->addWidget(new QLabel(tr("mm, tolerancie L")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceL}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("C")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceC}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("R")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceR}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("%")));
+    parts->addStretch();
+    analysisGrid->addLayout(parts, 6, 0, 1, 7);
+    rows_.push_back({{FieldRef{Field::Wire}, FieldRef{Field::ToleranceL}, FieldRef{Field::ToleranceC},
+                      FieldRef{Field::ToleranceR}},
+                     AddMessage(*analysisGrid, 7, 0, 7)});
     analysisGrid->setColumnStretch(7, 1);
     layout->addWidget(analysis);
     layout->addStretch();
@@ -299,6 +341,17 @@ void InputsPanel::Show(const design::DesignSettings& settings)
                 index = i + 1;
         series_->setCurrentIndex(index);
     }
+    const design::RealPartsSettings noParts;
+    const design::RealPartsSettings& parts = settings.realParts ? *settings.realParts : noParts;
+    SetText(*Entry(FieldRef{Field::Wire}), Text(parts.wire));
+    SetText(*Entry(FieldRef{Field::ToleranceL}), Text(parts.toleranceL));
+    SetText(*Entry(FieldRef{Field::ToleranceC}), Text(parts.toleranceC));
+    SetText(*Entry(FieldRef{Field::ToleranceR}), Text(parts.toleranceR));
+    // A name the list lacks shows as none; the calculation then says what is wrong with it.
+    lowpass_->setCurrentIndex(std::max(0, lowpass_->findText(
+                                              settings.alignment ? QString::fromStdString(settings.alignment->lowpass) : QString())));
+    highpass_->setCurrentIndex(std::max(0, highpass_->findText(
+                                               settings.alignment ? QString::fromStdString(settings.alignment->highpass) : QString())));
     SetChecked(*ownPolarity_, settings.inversion.has_value());
     for (const Driver driver : analysis::kDrivers)
         SetChecked(*inverted_[static_cast<std::size_t>(driver)], settings.inversion && (*settings.inversion)[driver]);
@@ -347,6 +400,21 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         settings.inversion = inversion;
     }
     settings.grid = {text(Field::From), text(Field::To), text(Field::PointsPerDecade)};
+    // The real parts the panel has no entry for stay as they were.
+    design::RealPartsSettings parts = base.realParts.value_or(design::RealPartsSettings{});
+    parts.wire = Optional(*Entry(FieldRef{Field::Wire}));
+    parts.toleranceL = Optional(*Entry(FieldRef{Field::ToleranceL}));
+    parts.toleranceC = Optional(*Entry(FieldRef{Field::ToleranceC}));
+    parts.toleranceR = Optional(*Entry(FieldRef{Field::ToleranceR}));
+    settings.realParts.reset();
+    if (parts != design::RealPartsSettings{})
+        settings.realParts = parts;
+    settings.alignment.reset();
+    const std::string lowpass = lowpass_->currentText().toStdString();
+    const std::string highpass = highpass_->currentText().toStdString();
+    if (!lowpass.empty() || !highpass.empty())
+        settings.alignment = design::AlignmentSettings{lowpass.empty() ? highpass : lowpass,
+                                                       highpass.empty() ? lowpass : highpass};
     return settings;
 }
 

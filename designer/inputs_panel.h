@@ -31,7 +31,7 @@ public:
     void Show(const design::DesignSettings& settings);
 
     // The settings as the entries hold them; what the panel has no entry for
-    // (title aside: notes, alignment, real parts) comes from `base`.
+    // (title aside: notes, real parts) comes from `base`.
     design::DesignSettings Read(const design::DesignSettings& base) const;
 
     // Marks each field of a problem and writes its message beside it; clears the rest.
@@ -44,6 +44,8 @@ public:
     QCheckBox* PadWanted() const { return pad_; }
     QCheckBox* Modelled(analysis::Driver driver) const { return modelled_[static_cast<std::size_t>(driver)]; }
     QComboBox* Series() const { return series_; }
+    QComboBox* Lowpass() const { return lowpass_; }
+    QComboBox* Highpass() const { return highpass_; }
     QString MessageBeside(FieldRef field) const;
 
 Q_SIGNALS:
@@ -72,6 +74,8 @@ private:
     QCheckBox* zobel_;
     QCheckBox* notch_;
     QComboBox* series_;
+    QComboBox* lowpass_;
+    QComboBox* highpass_;
     QCheckBox* ownPolarity_;
     std::array<QCheckBox*, 3> inverted_{};
     std::vector<Row> rows_;

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -90,6 +91,36 @@ QStringList CliParts(const QStringList& options)
                                      match.captured(5)}
                              .join(QLatin1Char(' ')));
     return parts;
+}
+
+// The three-way design with one more setting of crossover-calc's, and the options it stands for.
+std::pair<crossover::design::DesignSettings, QStringList> ThreeWayVariant(const QString& variant)
+{
+    auto settings = ThreeWayDesign();
+    QStringList options = kThreeWayOptions;
+    if (variant == QStringLiteral("alignment")) {
+        settings.alignment = crossover::design::AlignmentSettings{"LR4", "BW3"};
+        options += {"--lowpass", "LR4", "--highpass", "BW3"};
+    } else if (variant == QStringLiteral("real parts")) {
+        crossover::design::RealPartsSettings parts;
+        parts.wire = "0.8";
+        parts.toleranceL = "5";
+        parts.toleranceC = "10";
+        parts.samples = "40";
+        parts.seed = "7";
+        settings.realParts = parts;
+        options += {"--wire", "0.8", "--tolerance", "L=5,C=10", "--samples", "40", "--seed", "7"};
+    }
+    return {settings, options};
+}
+
+// Chooses an item as the user does, so that the window hears of it.
+void Choose(QComboBox& combo, const QString& text)
+{
+    const int index = combo.findText(text);
+    QVERIFY(index >= 0);
+    combo.setCurrentIndex(index);
+    Q_EMIT combo.activated(index);
 }
 
 QStringList WindowParts(const DesignWindow& window)
@@ -266,24 +297,28 @@ private Q_SLOTS:
     void ExportsAreTheCalculatorsFiles_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("svg") << QStringLiteral("response.svg");
-        QTest::newRow("csv") << QStringLiteral("response.csv");
-        QTest::newRow("json") << QStringLiteral("response.json");
+        QTest::addColumn<QString>("variant");
+        for (const QString& variant : {QString(), QStringLiteral("alignment"), QStringLiteral("real parts")})
+            for (const QString& name : {QStringLiteral("response.svg"), QStringLiteral("response.csv"),
+                                       QStringLiteral("response.json")})
+                QTest::newRow(qPrintable(name + QLatin1Char(' ') + variant)) << name << variant;
     }
 
     void ExportsAreTheCalculatorsFiles()
     {
         QFETCH(QString, name);
+        QFETCH(QString, variant);
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
-        window.Apply(ThreeWayDesign());
+        const auto [settings, options] = ThreeWayVariant(variant);
+        window.Apply(settings);
         const QString exported = folder.filePath(QStringLiteral("window-") + name);
         QVERIFY(window.ExportResponse(exported));
 
         const QString expected = folder.filePath(name);
         QProcess calc;
-        calc.start(QStringLiteral(CROSSOVER_CALC), kThreeWayOptions + QStringList{"--response", expected});
+        calc.start(QStringLiteral(CROSSOVER_CALC), options + QStringList{"--response", expected});
         QVERIFY(calc.waitForFinished());
         QCOMPARE(calc.exitCode(), 0);
         QFile a(exported), b(expected);
@@ -291,6 +326,85 @@ private Q_SLOTS:
         const QByteArray ours = a.readAll();
         QVERIFY(ours.size() > 1000);
         QVERIFY(ours == b.readAll());
+    }
+
+    void ChoosingAnAlignmentAddsItsPageToThePartsAndThePlot()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        const std::size_t slopePages = window.Result().report.exact.pages.size();
+        Choose(*window.Inputs().Lowpass(), QStringLiteral("LR4"));
+
+        // One side stands for both, as --lowpass alone does.
+        QVERIFY(window.Settings().alignment == (crossover::design::AlignmentSettings{"LR4", "LR4"}));
+        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("LR4"));
+        const QStringList expected = CliParts(kThreeWayOptions + QStringList{"--alignment", "LR4"});
+        QCOMPARE(expected.size(), 26 + 16 + 5);  // and the LR4 page: four parts a side, eight in the band-pass
+        QCOMPARE(WindowParts(window), expected);
+        QVERIFY(window.Parts().Rows()[26].group.starts_with("LR4 – "));
+        const auto& pages = window.Result().report.exact.pages;
+        QCOMPARE(pages.size(), slopePages + 1);
+        QCOMPARE(PageId(pages.back()), std::string("LR4"));
+        QVERIFY(window.Modified());
+
+        // Both sides empty is no alignment at all.
+        Choose(*window.Inputs().Lowpass(), QString());
+        Choose(*window.Inputs().Highpass(), QString());
+        QVERIFY(!window.Settings().alignment.has_value());
+        QCOMPARE(window.Result().report.exact.pages.size(), slopePages);
+    }
+
+    void ADesignWithAnAlignmentOpensWithItsSides()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("aligned.json"));
+        crossover::design::SaveDesign(path.toStdString(), ThreeWayVariant(QStringLiteral("alignment")).first, '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(path));
+        QCOMPARE(window.Inputs().Lowpass()->currentText(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("BW3"));
+        QVERIFY(!window.Modified());
+        QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4/BW3"));
+        QCOMPARE(window.StatusText().left(11), QStringLiteral("Vypočítané."));
+    }
+
+    // What only crossover-calc's reading of the design finds is said in the status line.
+    void TheCalculatorsObjectionsAreShown()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->wire = "x";
+        window.Apply(settings);
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(QStringLiteral("--wire")));
+        QCOMPARE(window.Inputs().Entry(FieldRef{Field::Wire})->text(), QStringLiteral("x"));
+        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).startsWith(QStringLiteral("--wire")));
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("100"));
+        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).contains(QStringLiteral("--wire")));
+        Type(*window.Inputs().Entry(FieldRef{Field::Wire}), QStringLiteral("0.8"));
+        QVERIFY(window.StatusText().startsWith(QStringLiteral("--tolerance L")));
+        QVERIFY(!window.Result().Analysed());
+        // The tolerances draw their band around the exact curves.
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("5"));
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.Result().report.bands.has_value());
+        QVERIFY(window.Settings().realParts->wire == std::string("0.8"));
+        QVERIFY(window.Settings().realParts->toleranceL == std::string("5"));
+
+        // A measured file named from the design file's folder, which is not there.
+        settings = ThreeWayDesign();
+        settings.drivers[2] = crossover::design::DriverSettings{};
+        settings.drivers[2]->zma = "tweeter.zma";
+        const QString path = folder.filePath(QStringLiteral("measured.json"));
+        crossover::design::SaveDesign(path.toStdString(), settings, '.');
+        QVERIFY(window.OpenFile(path));
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(folder.filePath(QStringLiteral("tweeter.zma"))));
     }
 
     void APngExportIsThePlot()
