@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -101,6 +102,9 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     statusBar()->addWidget(status_, 1);
 
     connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
+    connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
+    // A measurement saved anew by the program that took it shows at once.
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
     resize(1300, 680);
@@ -176,7 +180,8 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
 void DesignWindow::Recalculate()
 {
     // Measured files are named from the design file's folder, as crossover-calc names them.
-    Calculate(settings_, path_.isEmpty() ? std::string() : QFileInfo(path_).absolutePath().toStdString(), calculation_);
+    Calculate(settings_, DesignFolder().toStdString(), calculation_);
+    WatchMeasurements();
     ++calculations_;
     inputs_->ShowProblems(calculation_.problems);
     parts_->Show(calculation_);
@@ -197,6 +202,36 @@ void DesignWindow::Recalculate()
         status_->setText(tr("Vypočítané."));
     }
     Q_EMIT Recalculated();
+}
+
+QString DesignWindow::DesignFolder() const { return path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath(); }
+
+void DesignWindow::ChooseMeasurement(FieldRef field)
+{
+    const QString folder = path_.isEmpty() ? QDir::currentPath() : DesignFolder();
+    const QString filter = field.field == Field::Zma ? tr("Impedancia (*.zma *.txt);;Všetky súbory (*)")
+                                                     : tr("Frekvenčná charakteristika (*.frd *.txt);;Všetky súbory (*)");
+    const QString chosen = dialogs_.MeasurementPath(this, folder, filter);
+    if (!chosen.isEmpty())
+        inputs_->SetFile(field, QDir(folder).relativeFilePath(chosen));
+}
+
+void DesignWindow::WatchMeasurements()
+{
+    QStringList wanted;
+    const QDir folder(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
+    for (const auto& driver : settings_.drivers)
+        if (driver)
+            for (const auto& file : {driver->zma, driver->frd})
+                if (file && !file->empty())
+                    wanted.append(QFileInfo(folder.filePath(QString::fromStdString(*file))).absoluteFilePath());
+    // A file replaced rather than rewritten leaves the watch: every path is watched anew.
+    const QStringList watched = watcher_.files();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    for (const QString& file : wanted)
+        if (QFileInfo::exists(file))
+            watcher_.addPath(file);
 }
 
 QString DesignWindow::StatusText() const { return status_->text(); }

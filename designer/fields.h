@@ -13,11 +13,12 @@ enum class Field {
     Re, Le, Fs, Qms, Qes,
     From, To, PointsPerDecade,
     Wire, ToleranceL, ToleranceC, ToleranceR,
+    Zma, Frd,
 };
 
 struct FieldRef {
     Field field;
-    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes only
+    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes, Zma and Frd only
 
     bool operator==(const FieldRef&) const = default;
 };

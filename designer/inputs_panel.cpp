@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "alignment.h"
@@ -169,6 +170,39 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     driverGrid->setColumnStretch(6, 1);
     layout->addWidget(drivers);
 
+    // Measured drivers: their files, named from the design file's folder.
+    auto* measured = new QGroupBox(tr("Merania reproduktorov"));
+    auto* measuredGrid = new QGridLayout(measured);
+    measuredGrid->addWidget(new QLabel(tr("impedancia (.zma)")), 0, 1, 1, 2);
+    measuredGrid->addWidget(new QLabel(tr("tlak (.frd)")), 0, 3, 1, 2);
+    for (const Driver driver : analysis::kDrivers) {
+        const int index = static_cast<int>(driver);
+        const int row = 1 + 2 * index;
+        measuredGrid->addWidget(new QLabel(tr(kDriverCaptions[index])), row, 0);
+        Row messages{{}, nullptr};
+        for (const Field field : {Field::Zma, Field::Frd}) {
+            const FieldRef ref{field, driver};
+            const int column = field == Field::Zma ? 1 : 3;
+            measuredGrid->addWidget(AddEntry(ref, measured, 120), row, column);
+            auto* choose = new QToolButton;
+            choose->setText(QStringLiteral("…"));
+            choose->setObjectName(QStringLiteral("choose-%1").arg(KeyOf(ref)));
+            connect(choose, &QToolButton::clicked, this, [this, ref] { Q_EMIT FileWanted(ref); });
+            choosers_[KeyOf(ref)] = choose;
+            measuredGrid->addWidget(choose, row, column + 1);
+            messages.fields.push_back(ref);
+        }
+        messages.message = AddMessage(*measuredGrid, row + 1, 0, 5);
+        rows_.push_back(std::move(messages));
+    }
+    measuredGrid->setColumnStretch(5, 1);
+    layout->addWidget(measured);
+    // Few designs have measurements: their entries stay out of the way until wanted.
+    measuredShown_ = new QCheckBox(tr("&Merania"));
+    driverGrid->addWidget(measuredShown_, 0, 0);
+    measured->setVisible(false);
+    connect(measuredShown_, &QCheckBox::toggled, measured, &QWidget::setVisible);
+
     // What the analysis does with the design.
     auto* analysis = new QGroupBox(tr("Analýza"));
     auto* analysisGrid = new QGridLayout(analysis);
@@ -297,6 +331,10 @@ void InputsPanel::EnableForBands()
         modelled_[index]->setEnabled(used);
         for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
             Entry(FieldRef{field, driver})->setEnabled(used && modelled_[index]->isChecked());
+        for (const Field field : {Field::Zma, Field::Frd}) {
+            Entry(FieldRef{field, driver})->setEnabled(used);
+            choosers_.at(KeyOf(FieldRef{field, driver}))->setEnabled(used);
+        }
         inverted_[index]->setEnabled(used && ownPolarity_->isChecked());
     }
 }
@@ -322,9 +360,15 @@ void InputsPanel::Show(const design::DesignSettings& settings)
 
     for (const Driver driver : analysis::kDrivers) {
         const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
-        SetChecked(*modelled_[static_cast<std::size_t>(driver)], given.has_value());
         const design::DriverSettings none;
         const design::DriverSettings& shown = given ? *given : none;
+        // A driver given by its files alone has no model.
+        SetChecked(*modelled_[static_cast<std::size_t>(driver)],
+                   given && (shown.re || shown.le || shown.fs || shown.qms || shown.qes || (!shown.zma && !shown.frd)));
+        if (shown.zma || shown.frd)
+            measuredShown_->setChecked(true);
+        SetText(*Entry(FieldRef{Field::Zma, driver}), Text(shown.zma));
+        SetText(*Entry(FieldRef{Field::Frd, driver}), Text(shown.frd));
         SetText(*Entry(FieldRef{Field::Re, driver}), Text(shown.re));
         SetText(*Entry(FieldRef{Field::Le, driver}), Text(shown.le));
         SetText(*Entry(FieldRef{Field::Fs, driver}), Text(shown.fs));
@@ -375,13 +419,22 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         settings.attenuation = text(Field::Attenuation);
     for (const Driver driver : analysis::kDrivers) {
         auto& given = settings.drivers[static_cast<std::size_t>(driver)];
-        if (!modelled_[static_cast<std::size_t>(driver)]->isChecked()) {
+        const bool modelled = modelled_[static_cast<std::size_t>(driver)]->isChecked();
+        const auto zma = Optional(*Entry(FieldRef{Field::Zma, driver}));
+        const auto frd = Optional(*Entry(FieldRef{Field::Frd, driver}));
+        if (!modelled && !zma && !frd) {
             given.reset();
             continue;
         }
-        // A measured file or an offset the panel does not show stays with the driver.
+        // An offset the panel does not show stays with the driver.
         if (!given)
             given.emplace();
+        given->zma = zma;
+        given->frd = frd;
+        if (!modelled) {
+            given->re = given->le = given->fs = given->qms = given->qes = std::nullopt;
+            continue;
+        }
         given->re = Optional(*Entry(FieldRef{Field::Re, driver}));
         given->le = Optional(*Entry(FieldRef{Field::Le, driver}));
         given->fs = Optional(*Entry(FieldRef{Field::Fs, driver}));
@@ -445,6 +498,12 @@ void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
         entry->setToolTip(tip);
         entry->setPalette(found == wrong.end() ? QPalette() : marked);
     }
+}
+
+void InputsPanel::SetFile(FieldRef field, const QString& path)
+{
+    Entry(field)->setText(path);
+    Q_EMIT Edited(KeyOf(field));
 }
 
 QString InputsPanel::MessageBeside(FieldRef field) const

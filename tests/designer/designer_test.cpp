@@ -2,6 +2,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QWheelEvent>
@@ -46,13 +48,31 @@ public:
     QString OpenPath(QWidget*, const QString&) override { return openPath; }
     QString SavePath(QWidget*, const QString&, const QString&) override { return savePath; }
     void ShowError(QWidget*, const QString& text) override { errors.append(text); }
+    QString MeasurementPath(QWidget*, const QString& folder, const QString&) override
+    {
+        measurementFolder = folder;
+        return measurementPath;
+    }
 
     Unsaved answer = Unsaved::Cancel;
     QString openPath;
     QString savePath;
     QStringList asked;
     QStringList errors;
+    QString measurementPath;
+    QString measurementFolder;
 };
+
+// An impedance measurement: a resistance of `ohms` with a little phase, 10 Hz to 40 kHz.
+void WriteImpedance(const QString& path, double ohms)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray text = "* Hz Ohm deg\n";
+    for (double f = 10; f <= 40000; f *= 1.2)
+        text += QByteArray::number(f, 'g', 10) + ' ' + QByteArray::number(ohms + f / 10000, 'g', 10) + " 2\n";
+    file.write(text);
+}
 
 // Three-way with the pad, a modelled woofer and E12: every kind of part the list has.
 crossover::design::DesignSettings ThreeWayDesign()
@@ -405,6 +425,64 @@ private Q_SLOTS:
         QVERIFY(window.OpenFile(path));
         QVERIFY(!window.Result().Analysed());
         QVERIFY(window.StatusText().contains(folder.filePath(QStringLiteral("tweeter.zma"))));
+    }
+
+    // A measured tweeter chosen with "…", named from the design's folder, as crossover-calc reads it.
+    void AMeasuredDriverIsReadAndReadAgainWhenItChanges()
+    {
+        QTemporaryDir folder;
+        const QString design = folder.filePath(QStringLiteral("measured.json"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("meranie")));
+        const QString zma = folder.filePath(QStringLiteral("meranie/tweeter.zma"));
+        WriteImpedance(zma, 6);
+        crossover::design::SaveDesign(design.toStdString(), ThreeWayDesign(), '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(design));
+
+        dialogs.measurementPath = zma;
+        const FieldRef field{Field::Zma, Driver::Tweeter};
+        QVERIFY(window.Inputs().Entry(field)->isHidden() || !window.Inputs().Entry(field)->isVisibleTo(&window.Inputs()));
+        window.Inputs().MeasuredShown()->click();
+        QVERIFY(window.Inputs().Entry(field)->isVisibleTo(&window.Inputs()));
+        window.Inputs().findChild<QToolButton*>(QStringLiteral("choose-%1").arg(int(Field::Zma) * 3 + 2))->click();
+        QCOMPARE(dialogs.measurementFolder, QFileInfo(design).absolutePath());
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("meranie/tweeter.zma"));
+        QVERIFY(window.Settings().drivers[2]->zma == std::string("meranie/tweeter.zma"));
+        QVERIFY(!window.Inputs().Modelled(Driver::Tweeter)->isChecked());
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QVERIFY(window.Save());
+        // Reopened, the files show at once.
+        DesignWindow reopened(dialogs);
+        QVERIFY(reopened.OpenFile(design));
+        QVERIFY(reopened.Inputs().Entry(field)->isVisibleTo(&reopened.Inputs()));
+        QCOMPARE(reopened.Inputs().Entry(field)->text(), QStringLiteral("meranie/tweeter.zma"));
+
+        // The same files as crossover-calc makes of the saved design.
+        const QString exported = folder.filePath(QStringLiteral("window.csv"));
+        const QString expected = folder.filePath(QStringLiteral("calc.csv"));
+        QVERIFY(window.ExportResponse(exported));
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC),
+                   {"--design", design, "--decimal-separator", ".", "--response", expected});
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QFile a(exported), b(expected);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() == b.readAll());
+
+        // Measured anew: the window reads the file again by itself.
+        const long double before = window.Result().report.exact.pages.front().minimumLoadOhms;
+        const int calculations = window.Calculations();
+        WriteImpedance(zma, 3);
+        QTRY_VERIFY(window.Calculations() > calculations);
+        QTRY_VERIFY(window.Result().report.exact.pages.front().minimumLoadOhms < before);
+
+        // A file that is gone is said, with its path.
+        QVERIFY(QFile::remove(zma));
+        Type(*window.Inputs().Entry(FieldRef{Field::Lower}), QStringLiteral("500"));
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(QStringLiteral("tweeter.zma")));
     }
 
     void APngExportIsThePlot()
