@@ -106,6 +106,19 @@ std::optional<FieldRef> FieldOfUsageError(const std::string& message)
     return std::nullopt;
 }
 
+// The entry that names the file at fault.
+std::optional<FieldRef> FieldOfFile(const MeasuredFilesByDriver& measured, const std::string& file)
+{
+    for (const Driver driver : analysis::kDrivers)
+        if (const auto& files = measured[driver]) {
+            if (files->impedance && files->impedance->path == file)
+                return FieldRef{Field::Zma, driver};
+            if (files->pressure && files->pressure->path == file)
+                return FieldRef{Field::Frd, driver};
+        }
+    return std::nullopt;
+}
+
 struct ParameterReader {
     Driver driver;
     std::vector<Problem>& problems;
@@ -304,7 +317,7 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     try {
         ReadMeasurements(options.drivers.measured);
     } catch (const analysis::EMeasurementFile& error) {
-        out.problems.push_back({std::nullopt, error.what()});
+        out.problems.push_back({FieldOfFile(options.drivers.measured, error.File()), error.what()});
         return;
     }
     out.report.drivers.clear();

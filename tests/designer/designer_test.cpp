@@ -483,6 +483,7 @@ private Q_SLOTS:
         Type(*window.Inputs().Entry(FieldRef{Field::Lower}), QStringLiteral("500"));
         QVERIFY(!window.Result().Analysed());
         QVERIFY(window.StatusText().contains(QStringLiteral("tweeter.zma")));
+        QCOMPARE(window.Inputs().MessageBeside(field), window.StatusText());
     }
 
     void APngExportIsThePlot()
