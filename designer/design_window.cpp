@@ -319,8 +319,17 @@ bool DesignWindow::SaveAs()
 
 bool DesignWindow::SaveTo(const QString& path)
 {
+    // Measured files are named from the design file's folder: saved elsewhere, they are named from there.
+    const QDir from(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
+    const QDir to(QFileInfo(path).absolutePath());
+    design::DesignSettings saved = settings_;
+    for (auto& driver : saved.drivers)
+        if (driver)
+            for (std::optional<std::string>* file : {&driver->zma, &driver->frd})
+                if (*file && !(*file)->empty() && QDir::isRelativePath(QString::fromStdString(**file)))
+                    *file = to.relativeFilePath(from.absoluteFilePath(QString::fromStdString(**file))).toStdString();
     try {
-        design::SaveDesign(path.toStdString(), settings_, DecimalSeparator());
+        design::SaveDesign(path.toStdString(), saved, DecimalSeparator());
     } catch (const Exception& error) {
         // The design stays as it is in the window, unsaved, for another try elsewhere.
         const QString text = tr("Návrh sa nepodarilo uložiť: %1").arg(QString::fromStdString(error.Message()));
@@ -329,6 +338,12 @@ bool DesignWindow::SaveTo(const QString& path)
         return false;
     }
     path_ = path;
+    if (saved != settings_) {
+        // Not an edit: the same files, named anew.
+        settings_ = saved;
+        inputs_->Show(settings_);
+        Recalculate();
+    }
     undo_.setClean();
     UpdateTitle();
     recent_.Add(path);

@@ -471,6 +471,16 @@ private Q_SLOTS:
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QVERIFY(a.readAll() == b.readAll());
 
+        // Saved in another folder, the file is named from there.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("kopia")));
+        dialogs.savePath = folder.filePath(QStringLiteral("kopia/measured.json"));
+        QVERIFY(window.SaveAs());
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("../meranie/tweeter.zma"));
+        QVERIFY(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').drivers[2]->zma
+                == std::string("../meranie/tweeter.zma"));
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(!window.Modified());
+
         // Measured anew: the window reads the file again by itself.
         const long double before = window.Result().report.exact.pages.front().minimumLoadOhms;
         const int calculations = window.Calculations();
