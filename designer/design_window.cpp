@@ -26,6 +26,7 @@
 #include "qt_painter.h"
 #include "response_formats.h"
 #include "response_plot.h"
+#include "response_report.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -371,6 +372,9 @@ bool DesignWindow::ExportResponse(const QString& path)
     if (!calculation_.Analysed())
         return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
+    // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
+    if (const auto missing = MissingValuesMessage(calculation_.report))
+        return fail(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         const plot::PlotInput input = ResponsePlotInput(calculation_.report);

@@ -496,6 +496,21 @@ private Q_SLOTS:
         QCOMPARE(window.Inputs().MessageBeside(field), window.StatusText());
     }
 
+    void ValuesOutsideTheArithmeticAreNotExported()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = window.Settings();
+        settings.grid = {"1E-4940", "1E-4930", "1"};
+        window.Apply(settings);
+        const QString path = folder.filePath(QStringLiteral("r.csv"));
+        QVERIFY(!window.ExportResponse(path));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.front().contains(QStringLiteral("11 of 11 frequencies")));
+    }
+
     void APngExportIsThePlot()
     {
         QTemporaryDir folder;
