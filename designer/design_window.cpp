@@ -34,6 +34,16 @@ namespace crossover::designer {
 
 namespace {
 
+// The design's measured files, named from `to` instead of `from`.
+void RenameMeasurements(design::DesignSettings& settings, const QDir& from, const QDir& to)
+{
+    for (auto& driver : settings.drivers)
+        if (driver)
+            for (std::optional<std::string>* file : {&driver->zma, &driver->frd})
+                if (*file && !(*file)->empty() && QDir::isRelativePath(QString::fromStdString(**file)))
+                    *file = to.relativeFilePath(from.absoluteFilePath(QString::fromStdString(**file))).toStdString();
+}
+
 // One edit of the design. Typing into one entry merges into one step, so that
 // undo takes back a value, not a keystroke.
 class EditCommand final : public QUndoCommand {
@@ -47,6 +57,13 @@ public:
     void undo() override { window_.Apply(before_); }
     void redo() override { window_.Apply(after_); }
     int id() const override { return 1; }
+
+    // Saved in another folder, an undone step names the same files as before.
+    void RenameMeasurements(const QDir& from, const QDir& to)
+    {
+        designer::RenameMeasurements(before_, from, to);
+        designer::RenameMeasurements(after_, from, to);
+    }
 
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -324,11 +341,7 @@ bool DesignWindow::SaveTo(const QString& path)
     const QDir from(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
     const QDir to(QFileInfo(path).absolutePath());
     design::DesignSettings saved = settings_;
-    for (auto& driver : saved.drivers)
-        if (driver)
-            for (std::optional<std::string>* file : {&driver->zma, &driver->frd})
-                if (*file && !(*file)->empty() && QDir::isRelativePath(QString::fromStdString(**file)))
-                    *file = to.relativeFilePath(from.absoluteFilePath(QString::fromStdString(**file))).toStdString();
+    RenameMeasurements(saved, from, to);
     try {
         design::SaveDesign(path.toStdString(), saved, DecimalSeparator());
     } catch (const Exception& error) {
@@ -341,6 +354,8 @@ bool DesignWindow::SaveTo(const QString& path)
     path_ = path;
     if (saved != settings_) {
         // Not an edit: the same files, named anew.
+        for (int i = 0; i < undo_.count(); ++i)
+            static_cast<EditCommand*>(const_cast<QUndoCommand*>(undo_.command(i)))->RenameMeasurements(from, to);
         settings_ = saved;
         inputs_->Show(settings_);
         Recalculate();

@@ -480,6 +480,12 @@ private Q_SLOTS:
                 == std::string("../meranie/tweeter.zma"));
         QVERIFY(window.Result().Analysed());
         QVERIFY(!window.Modified());
+        // Undone, the step before names the same file from the new folder.
+        window.UndoStack().undo();
+        QCOMPARE(window.Inputs().Entry(field)->text(), QString());
+        window.UndoStack().redo();
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("../meranie/tweeter.zma"));
+        QVERIFY(window.Result().Analysed());
 
         // Measured anew: the window reads the file again by itself.
         const long double before = window.Result().report.exact.pages.front().minimumLoadOhms;
