@@ -4,9 +4,14 @@
 #include <exception>
 #include <string_view>
 
+#include "calculation_run.h"
+#include "design_options.h"
 #include "errors.h"
 #include "floating_point_scope.h"
+#include "measured_drivers.h"
 #include "number_text.h"
+#include "options.h"
+#include "response_report.h"
 
 namespace crossover::designer {
 
@@ -83,6 +88,34 @@ std::optional<Field> FieldOfError(const std::string& message)
     for (const auto& [text, field] : table)
         if (message == ErrorBoxText(text))
             return field;
+    return std::nullopt;
+}
+
+// crossover-calc names the option of the real parts that it cannot read; those have entries too.
+std::optional<FieldRef> FieldOfUsageError(const std::string& message)
+{
+    const std::pair<const char*, Field> table[] = {
+        {"--wire", Field::Wire},
+        {"--tolerance L", Field::ToleranceL},
+        {"--tolerance C", Field::ToleranceC},
+        {"--tolerance R", Field::ToleranceR},
+    };
+    for (const auto& [option, field] : table)
+        if (message.starts_with(option))
+            return FieldRef{field};
+    return std::nullopt;
+}
+
+// The entry that names the file at fault.
+std::optional<FieldRef> FieldOfFile(const MeasuredFilesByDriver& measured, const std::string& file)
+{
+    for (const Driver driver : analysis::kDrivers)
+        if (const auto& files = measured[driver]) {
+            if (files->impedance && files->impedance->path == file)
+                return FieldRef{Field::Zma, driver};
+            if (files->pressure && files->pressure->path == file)
+                return FieldRef{Field::Frd, driver};
+        }
     return std::nullopt;
 }
 
@@ -197,16 +230,38 @@ CalculationRequest RequestOf(const design::DesignSettings& settings)
     return request;
 }
 
-void Calculate(const design::DesignSettings& settings, Calculation& out)
+design::DesignSettings CalculatorSettings(const design::DesignSettings& settings)
+{
+    design::DesignSettings out = settings;
+    if (out.bands == design::Bands::TwoWay) {
+        out.drivers[static_cast<std::size_t>(Driver::Midrange)].reset();
+        if (out.inversion)
+            (*out.inversion)[Driver::Midrange] = false;
+    }
+    if (out.alignment) {
+        auto& [lowpass, highpass] = *out.alignment;
+        if (lowpass.empty() && highpass.empty())
+            out.alignment.reset();
+        else if (lowpass.empty())
+            lowpass = highpass;
+        else if (highpass.empty())
+            highpass = lowpass;
+    }
+    return out;
+}
+
+void Calculate(const design::DesignSettings& settings, const std::string& folder, Calculation& out)
 {
     const FloatingPointScope scope;
     out.record = analysis::CalculationRecord{};
     out.problems.clear();
-    out.report.drivers.clear();
+    out.report = ResponseReport{};
+    out.alignment.reset();
     out.standard = {};
     out.design.reset();
     out.series = settings.series;
 
+    // The entries are checked here first, so that each message stands beside its entry.
     const CalculationRequest request = RequestOf(settings);
     try {
         CalculateCrossover(request, out.record, out.record);
@@ -225,52 +280,66 @@ void Calculate(const design::DesignSettings& settings, Calculation& out)
         out.standard = analysis::StandardValues(out.record.values, *settings.series);
 
     // A midrange's model has no use in a two-way system; it stays typed for a switch back.
-    analysis::ModelledDrivers models;
     for (const Driver driver : analysis::kDrivers) {
         const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
         if (!given || (driver == Driver::Midrange && request.Band == BandChoice::TwoWay))
             continue;
+        // A measured driver needs no model: its files stand for it.
+        if (!Given(given->re) && (Given(given->zma) || Given(given->frd)))
+            continue;
         const auto model = ReadModel(driver, *given, out.problems);
         if (!model)
             continue;
-        DriverParts networks{driver, *model, analysis::CompensationFor(*model, settings.compensation), {}};
+        // The networks depend on the driver alone: the list shows them whatever else is wrong.
+        DriverParts networks{driver, *model, analysis::CompensationFor(*model, settings.compensation), {}, false};
         if (settings.series)
             for (const analysis::CompensationNetwork& network : networks.networks) {
                 networks.standard.emplace_back();
                 for (const analysis::CompensationPart& part : network.parts)
                     networks.standard.back().push_back(analysis::NearestStandardValue(part.value, *settings.series));
             }
-        models[driver] = analysis::ModelledDriver{networks.model, networks.networks};
         out.report.drivers.push_back(std::move(networks));
     }
-
     out.grid = ReadGrid(settings.grid, out.problems);
-    // Curves of a design with a wrong entry would look like those of a right one.
-    if (!out.record.shown || !out.problems.empty())
+    const bool entriesRead = out.problems.empty();
+
+    // Then crossover-calc's own steps, so that every setting it knows counts here too.
+    CliOptions options;
+    try {
+        options = ParseOptions(DesignArguments(CalculatorSettings(settings), folder, {}));
+        CompleteOptions(options);
+    } catch (const UsageError& error) {
+        // An entry's own message says it better where there is one.
+        if (entriesRead)
+            out.problems.push_back({FieldOfUsageError(error.message), error.message});
         return;
-    out.frequencies = analysis::LogGrid(out.grid->from, out.grid->to, out.grid->pointsPerDecade);
-    out.design = analysis::DesignOf(request, out.record.values, models);
-    ResponseReport& report = out.report;
-    analysis::AnalyseResponse(*out.design, out.frequencies, settings.inversion, report.exact);
-    if (settings.series) {
-        if (!report.asBuilt)
-            report.asBuilt.emplace();
-        analysis::AnalyseResponse(analysis::AsBuilt(*out.design, *settings.series), out.frequencies,
-                                  settings.inversion, *report.asBuilt);
-        report.seriesName = analysis::SeriesName(*settings.series);
-    } else {
-        report.asBuilt.reset();
-        report.seriesName.clear();
     }
-    report.impedance = out.design->impedance;
-    report.crossovers = out.design->crossovers;
-    report.attenuationDb = out.design->attenuationDb;
-    report.loadLimitOhms = analysis::LoadLimitOhms(out.design->impedance);
-    report.cells = out.record.values;
-    report.standardCells = {};
-    for (std::size_t i = 0; i < out.standard.size(); ++i)
-        if (out.standard[i])
-            report.standardCells[i] = out.standard[i]->value;
+    try {
+        ReadMeasurements(options.drivers.measured);
+    } catch (const analysis::EMeasurementFile& error) {
+        out.problems.push_back({FieldOfFile(options.drivers.measured, error.File()), error.what()});
+        return;
+    }
+    out.report.drivers.clear();
+    CalculationRun run = RunCalculation(options);
+    if (run.log.error && run.log.error != out.record.error)
+        out.problems.push_back({std::nullopt, *run.log.error});
+    out.record = std::move(run.log);
+    out.alignment = std::move(run.alignment);
+    out.report.drivers = run.drivers;
+    // Curves of a design with a wrong entry would look like those of a right one.
+    if (!out.record.shown || out.record.error || !out.problems.empty() || !out.grid)
+        return;
+    try {
+        out.report = AnalyseCalculation(options, out.record, run.standard, run.drivers);
+        out.design = DesignOfCalculation(options, out.record, run.drivers);
+        out.frequencies = out.report.exact.frequencies;
+    } catch (const std::exception& error) {
+        out.report = ResponseReport{};
+        out.report.drivers = std::move(run.drivers);
+        out.design.reset();
+        out.problems.push_back({std::nullopt, ErrorBoxText(error.what())});
+    }
 }
 
 }  // namespace crossover::designer

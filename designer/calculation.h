@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "alignment_report.h"
 #include "design.h"
 #include "design_settings.h"
 #include "fields.h"
@@ -32,6 +33,8 @@ struct Calculation {
     // The response, exact and as built, as crossover-calc's files report it; its
     // modelled drivers with their networks are there even when nothing was analysed.
     ResponseReport report;
+    // The alignment page's parts, when the design chooses one and the calculation ended with results.
+    std::optional<AlignmentReport> alignment;
 
     bool Analysed() const { return design.has_value(); }
 };
@@ -39,9 +42,16 @@ struct Calculation {
 // The calculation's request: the band choice, the pad when an attenuation is typed, the texts.
 CalculationRequest RequestOf(const design::DesignSettings& settings);
 
-// Calculates and analyses the design, its texts read with the separator in
-// force. Reuses `out`'s memory, so a window calls it on every edit.
-void Calculate(const design::DesignSettings& settings, Calculation& out);
+// Calculates and analyses the design as crossover-calc does with it as its
+// --design, its texts read with the separator in force; measured files are
+// named relative to `folder` (the design file's; empty: the working folder).
+void Calculate(const design::DesignSettings& settings, const std::string& folder, Calculation& out);
+inline void Calculate(const design::DesignSettings& settings, Calculation& out) { Calculate(settings, {}, out); }
+
+// The settings as crossover-calc takes them: what the designer keeps typed for
+// a switch back (a two-way system's midrange) left out, and one side of an
+// alignment standing for both, as a single --lowpass or --highpass does.
+design::DesignSettings CalculatorSettings(const design::DesignSettings& settings);
 
 // The maximum the grid may have: more would only slow down every edit.
 inline constexpr std::size_t kMaximumGridPoints = 1000000;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -25,12 +26,23 @@
 #include "qt_painter.h"
 #include "response_formats.h"
 #include "response_plot.h"
+#include "response_report.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
 namespace crossover::designer {
 
 namespace {
+
+// The design's measured files, named from `to` instead of `from`.
+void RenameMeasurements(design::DesignSettings& settings, const QDir& from, const QDir& to)
+{
+    for (auto& driver : settings.drivers)
+        if (driver)
+            for (std::optional<std::string>* file : {&driver->zma, &driver->frd})
+                if (*file && !(*file)->empty() && QDir::isRelativePath(QString::fromStdString(**file)))
+                    *file = to.relativeFilePath(from.absoluteFilePath(QString::fromStdString(**file))).toStdString();
+}
 
 // One edit of the design. Typing into one entry merges into one step, so that
 // undo takes back a value, not a keystroke.
@@ -45,6 +57,13 @@ public:
     void undo() override { window_.Apply(before_); }
     void redo() override { window_.Apply(after_); }
     int id() const override { return 1; }
+
+    // Saved in another folder, an undone step names the same files as before.
+    void RenameMeasurements(const QDir& from, const QDir& to)
+    {
+        designer::RenameMeasurements(before_, from, to);
+        designer::RenameMeasurements(after_, from, to);
+    }
 
     bool mergeWith(const QUndoCommand* other) override
     {
@@ -101,6 +120,9 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     statusBar()->addWidget(status_, 1);
 
     connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
+    connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
+    // A measurement saved anew by the program that took it shows at once.
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
     resize(1300, 680);
@@ -175,7 +197,9 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
 
 void DesignWindow::Recalculate()
 {
-    Calculate(settings_, calculation_);
+    // Measured files are named from the design file's folder, as crossover-calc names them.
+    Calculate(settings_, DesignFolder().toStdString(), calculation_);
+    WatchMeasurements();
     ++calculations_;
     inputs_->ShowProblems(calculation_.problems);
     parts_->Show(calculation_);
@@ -190,12 +214,42 @@ void DesignWindow::Recalculate()
         const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
                                  .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
         status_->setText(tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz")
-                             .arg(QString::fromUtf8(PageCaption(load.page).data()), ohms,
+                             .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
                                   QString::number(double(load.minimumLoadHz), 'f', 0)));
     } else {
         status_->setText(tr("Vypočítané."));
     }
     Q_EMIT Recalculated();
+}
+
+QString DesignWindow::DesignFolder() const { return path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath(); }
+
+void DesignWindow::ChooseMeasurement(FieldRef field)
+{
+    const QString folder = path_.isEmpty() ? QDir::currentPath() : DesignFolder();
+    const QString filter = field.field == Field::Zma ? tr("Impedancia (*.zma *.txt);;Všetky súbory (*)")
+                                                     : tr("Frekvenčná charakteristika (*.frd *.txt);;Všetky súbory (*)");
+    const QString chosen = dialogs_.MeasurementPath(this, folder, filter);
+    if (!chosen.isEmpty())
+        inputs_->SetFile(field, QDir(folder).relativeFilePath(chosen));
+}
+
+void DesignWindow::WatchMeasurements()
+{
+    QStringList wanted;
+    const QDir folder(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
+    for (const auto& driver : settings_.drivers)
+        if (driver)
+            for (const auto& file : {driver->zma, driver->frd})
+                if (file && !file->empty())
+                    wanted.append(QFileInfo(folder.filePath(QString::fromStdString(*file))).absoluteFilePath());
+    // A file replaced rather than rewritten leaves the watch: every path is watched anew.
+    const QStringList watched = watcher_.files();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    for (const QString& file : wanted)
+        if (QFileInfo::exists(file))
+            watcher_.addPath(file);
 }
 
 QString DesignWindow::StatusText() const { return status_->text(); }
@@ -283,8 +337,13 @@ bool DesignWindow::SaveAs()
 
 bool DesignWindow::SaveTo(const QString& path)
 {
+    // Measured files are named from the design file's folder: saved elsewhere, they are named from there.
+    const QDir from(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
+    const QDir to(QFileInfo(path).absolutePath());
+    design::DesignSettings saved = settings_;
+    RenameMeasurements(saved, from, to);
     try {
-        design::SaveDesign(path.toStdString(), settings_, DecimalSeparator());
+        design::SaveDesign(path.toStdString(), saved, DecimalSeparator());
     } catch (const Exception& error) {
         // The design stays as it is in the window, unsaved, for another try elsewhere.
         const QString text = tr("Návrh sa nepodarilo uložiť: %1").arg(QString::fromStdString(error.Message()));
@@ -293,6 +352,14 @@ bool DesignWindow::SaveTo(const QString& path)
         return false;
     }
     path_ = path;
+    if (saved != settings_) {
+        // Not an edit: the same files, named anew.
+        for (int i = 0; i < undo_.count(); ++i)
+            static_cast<EditCommand*>(const_cast<QUndoCommand*>(undo_.command(i)))->RenameMeasurements(from, to);
+        settings_ = saved;
+        inputs_->Show(settings_);
+        Recalculate();
+    }
     undo_.setClean();
     UpdateTitle();
     recent_.Add(path);
@@ -320,6 +387,9 @@ bool DesignWindow::ExportResponse(const QString& path)
     if (!calculation_.Analysed())
         return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
+    // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
+    if (const auto missing = MissingValuesMessage(calculation_.report))
+        return fail(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         const plot::PlotInput input = ResponsePlotInput(calculation_.report);

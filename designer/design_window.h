@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QUndoStack>
 
@@ -67,6 +68,9 @@ private:
     void BuildMenus();
     void OnEdited(int key);
     void Recalculate();
+    void ChooseMeasurement(FieldRef field);
+    void WatchMeasurements();
+    QString DesignFolder() const;
     void ResetTo(const design::DesignSettings& settings, const QString& path);
     bool SaveTo(const QString& path);
     bool KeepChangesOrDiscard();
@@ -80,6 +84,7 @@ private:
     Calculation calculation_;
     QString path_;
     QUndoStack undo_;
+    QFileSystemWatcher watcher_;
     RecentFiles recent_;
     int calculations_ = 0;
 

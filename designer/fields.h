@@ -12,11 +12,13 @@ enum class Field {
     Woofer, Midrange, Tweeter, Base, Lower, Upper, Attenuation,
     Re, Le, Fs, Qms, Qes,
     From, To, PointsPerDecade,
+    Wire, ToleranceL, ToleranceC, ToleranceR,
+    Zma, Frd,
 };
 
 struct FieldRef {
     Field field;
-    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes only
+    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes, Zma and Frd only
 
     bool operator==(const FieldRef&) const = default;
 };

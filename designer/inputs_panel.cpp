@@ -1,5 +1,8 @@
 #include "inputs_panel.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "alignment.h"
 #include "standard_values.h"
 
 namespace crossover::designer {
@@ -165,6 +170,39 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     driverGrid->setColumnStretch(6, 1);
     layout->addWidget(drivers);
 
+    // Measured drivers: their files, named from the design file's folder.
+    auto* measured = new QGroupBox(tr("Merania reproduktorov"));
+    auto* measuredGrid = new QGridLayout(measured);
+    measuredGrid->addWidget(new QLabel(tr("impedancia (.zma)")), 0, 1, 1, 2);
+    measuredGrid->addWidget(new QLabel(tr("tlak (.frd)")), 0, 3, 1, 2);
+    for (const Driver driver : analysis::kDrivers) {
+        const int index = static_cast<int>(driver);
+        const int row = 1 + 2 * index;
+        measuredGrid->addWidget(new QLabel(tr(kDriverCaptions[index])), row, 0);
+        Row messages{{}, nullptr};
+        for (const Field field : {Field::Zma, Field::Frd}) {
+            const FieldRef ref{field, driver};
+            const int column = field == Field::Zma ? 1 : 3;
+            measuredGrid->addWidget(AddEntry(ref, measured, 120), row, column);
+            auto* choose = new QToolButton;
+            choose->setText(QStringLiteral("…"));
+            choose->setObjectName(QStringLiteral("choose-%1").arg(KeyOf(ref)));
+            connect(choose, &QToolButton::clicked, this, [this, ref] { Q_EMIT FileWanted(ref); });
+            choosers_[KeyOf(ref)] = choose;
+            measuredGrid->addWidget(choose, row, column + 1);
+            messages.fields.push_back(ref);
+        }
+        messages.message = AddMessage(*measuredGrid, row + 1, 0, 5);
+        rows_.push_back(std::move(messages));
+    }
+    measuredGrid->setColumnStretch(5, 1);
+    layout->addWidget(measured);
+    // Few designs have measurements: their entries stay out of the way until wanted.
+    measuredShown_ = new QCheckBox(tr("&Merania"));
+    driverGrid->addWidget(measuredShown_, 0, 0);
+    measured->setVisible(false);
+    connect(measuredShown_, &QCheckBox::toggled, measured, &QWidget::setVisible);
+
     // What the analysis does with the design.
     auto* analysis = new QGroupBox(tr("Analýza"));
     auto* analysisGrid = new QGridLayout(analysis);
@@ -211,6 +249,44 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     analysisGrid->addLayout(range, 3, 0, 1, 7);
     rows_.push_back({{FieldRef{Field::From}, FieldRef{Field::To}, FieldRef{Field::PointsPerDecade}},
                      AddMessage(*analysisGrid, 4, 0, 7)});
+
+    // An empty side takes the other's alignment, as a single --lowpass or --highpass does.
+    auto* alignment = new QHBoxLayout;
+    const std::pair<QComboBox**, QString> sides[] = {{&lowpass_, tr("Do&lný priepust:")},
+                                                     {&highpass_, tr("Hor&ný priepust:")}};
+    for (const auto& [combo, caption] : sides) {
+        *combo = new QComboBox;
+        (*combo)->addItem(QString());
+        for (const analysis::Alignment each : analysis::kAlignments)
+            (*combo)->addItem(QString::fromUtf8(analysis::AlignmentName(each).data()));
+        connect(*combo, &QComboBox::activated, this, [this] { Q_EMIT Edited(-1); });
+        auto* label = new QLabel(caption);
+        label->setBuddy(*combo);
+        alignment->addWidget(label);
+        alignment->addWidget(*combo);
+    }
+    alignment->addStretch();
+    analysisGrid->addLayout(alignment, 5, 0, 1, 7);
+
+    // Real parts: the coils' resistance from their wire, the band of the parts' tolerances.
+    auto* parts = new QHBoxLayout;
+    auto* wireLabel = new QLabel(tr("Drôt &cievok"));
+    QLineEdit* wire = AddEntry(FieldRef{Field::Wire}, analysis, 48);
+    wireLabel->setBuddy(wire);
+    parts->addWidget(wireLabel);
+    parts->addWidget(wire);
+    parts->addWidget(new QLabel(tr("mm, tolerancie L")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceL}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("C")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceC}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("R")));
+    parts->addWidget(AddEntry(FieldRef{Field::ToleranceR}, analysis, 36));
+    parts->addWidget(new QLabel(QStringLiteral("%")));
+    parts->addStretch();
+    analysisGrid->addLayout(parts, 6, 0, 1, 7);
+    rows_.push_back({{FieldRef{Field::Wire}, FieldRef{Field::ToleranceL}, FieldRef{Field::ToleranceC},
+                      FieldRef{Field::ToleranceR}},
+                     AddMessage(*analysisGrid, 7, 0, 7)});
     analysisGrid->setColumnStretch(7, 1);
     layout->addWidget(analysis);
     layout->addStretch();
@@ -255,6 +331,10 @@ void InputsPanel::EnableForBands()
         modelled_[index]->setEnabled(used);
         for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
             Entry(FieldRef{field, driver})->setEnabled(used && modelled_[index]->isChecked());
+        for (const Field field : {Field::Zma, Field::Frd}) {
+            Entry(FieldRef{field, driver})->setEnabled(used);
+            choosers_.at(KeyOf(FieldRef{field, driver}))->setEnabled(used);
+        }
         inverted_[index]->setEnabled(used && ownPolarity_->isChecked());
     }
 }
@@ -280,9 +360,15 @@ void InputsPanel::Show(const design::DesignSettings& settings)
 
     for (const Driver driver : analysis::kDrivers) {
         const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
-        SetChecked(*modelled_[static_cast<std::size_t>(driver)], given.has_value());
         const design::DriverSettings none;
         const design::DriverSettings& shown = given ? *given : none;
+        // A driver given by its files alone has no model.
+        SetChecked(*modelled_[static_cast<std::size_t>(driver)],
+                   given && (shown.re || shown.le || shown.fs || shown.qms || shown.qes || (!shown.zma && !shown.frd)));
+        if (shown.zma || shown.frd)
+            measuredShown_->setChecked(true);
+        SetText(*Entry(FieldRef{Field::Zma, driver}), Text(shown.zma));
+        SetText(*Entry(FieldRef{Field::Frd, driver}), Text(shown.frd));
         SetText(*Entry(FieldRef{Field::Re, driver}), Text(shown.re));
         SetText(*Entry(FieldRef{Field::Le, driver}), Text(shown.le));
         SetText(*Entry(FieldRef{Field::Fs, driver}), Text(shown.fs));
@@ -299,6 +385,17 @@ void InputsPanel::Show(const design::DesignSettings& settings)
                 index = i + 1;
         series_->setCurrentIndex(index);
     }
+    const design::RealPartsSettings noParts;
+    const design::RealPartsSettings& parts = settings.realParts ? *settings.realParts : noParts;
+    SetText(*Entry(FieldRef{Field::Wire}), Text(parts.wire));
+    SetText(*Entry(FieldRef{Field::ToleranceL}), Text(parts.toleranceL));
+    SetText(*Entry(FieldRef{Field::ToleranceC}), Text(parts.toleranceC));
+    SetText(*Entry(FieldRef{Field::ToleranceR}), Text(parts.toleranceR));
+    // A name the list lacks shows as none; the calculation then says what is wrong with it.
+    lowpass_->setCurrentIndex(std::max(0, lowpass_->findText(
+                                              settings.alignment ? QString::fromStdString(settings.alignment->lowpass) : QString())));
+    highpass_->setCurrentIndex(std::max(0, highpass_->findText(
+                                               settings.alignment ? QString::fromStdString(settings.alignment->highpass) : QString())));
     SetChecked(*ownPolarity_, settings.inversion.has_value());
     for (const Driver driver : analysis::kDrivers)
         SetChecked(*inverted_[static_cast<std::size_t>(driver)], settings.inversion && (*settings.inversion)[driver]);
@@ -322,13 +419,22 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         settings.attenuation = text(Field::Attenuation);
     for (const Driver driver : analysis::kDrivers) {
         auto& given = settings.drivers[static_cast<std::size_t>(driver)];
-        if (!modelled_[static_cast<std::size_t>(driver)]->isChecked()) {
+        const bool modelled = modelled_[static_cast<std::size_t>(driver)]->isChecked();
+        const auto zma = Optional(*Entry(FieldRef{Field::Zma, driver}));
+        const auto frd = Optional(*Entry(FieldRef{Field::Frd, driver}));
+        if (!modelled && !zma && !frd) {
             given.reset();
             continue;
         }
-        // A measured file or an offset the panel does not show stays with the driver.
+        // An offset the panel does not show stays with the driver.
         if (!given)
             given.emplace();
+        given->zma = zma;
+        given->frd = frd;
+        if (!modelled) {
+            given->re = given->le = given->fs = given->qms = given->qes = std::nullopt;
+            continue;
+        }
         given->re = Optional(*Entry(FieldRef{Field::Re, driver}));
         given->le = Optional(*Entry(FieldRef{Field::Le, driver}));
         given->fs = Optional(*Entry(FieldRef{Field::Fs, driver}));
@@ -347,6 +453,21 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         settings.inversion = inversion;
     }
     settings.grid = {text(Field::From), text(Field::To), text(Field::PointsPerDecade)};
+    // The real parts the panel has no entry for stay as they were.
+    design::RealPartsSettings parts = base.realParts.value_or(design::RealPartsSettings{});
+    parts.wire = Optional(*Entry(FieldRef{Field::Wire}));
+    parts.toleranceL = Optional(*Entry(FieldRef{Field::ToleranceL}));
+    parts.toleranceC = Optional(*Entry(FieldRef{Field::ToleranceC}));
+    parts.toleranceR = Optional(*Entry(FieldRef{Field::ToleranceR}));
+    settings.realParts.reset();
+    if (parts != design::RealPartsSettings{})
+        settings.realParts = parts;
+    settings.alignment.reset();
+    const std::string lowpass = lowpass_->currentText().toStdString();
+    const std::string highpass = highpass_->currentText().toStdString();
+    if (!lowpass.empty() || !highpass.empty())
+        settings.alignment = design::AlignmentSettings{lowpass.empty() ? highpass : lowpass,
+                                                       highpass.empty() ? lowpass : highpass};
     return settings;
 }
 
@@ -377,6 +498,12 @@ void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
         entry->setToolTip(tip);
         entry->setPalette(found == wrong.end() ? QPalette() : marked);
     }
+}
+
+void InputsPanel::SetFile(FieldRef field, const QString& path)
+{
+    Entry(field)->setText(path);
+    Q_EMIT Edited(KeyOf(field));
 }
 
 QString InputsPanel::MessageBeside(FieldRef field) const

@@ -15,6 +15,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QToolButton;
 
 namespace crossover::designer {
 
@@ -31,8 +32,11 @@ public:
     void Show(const design::DesignSettings& settings);
 
     // The settings as the entries hold them; what the panel has no entry for
-    // (title aside: notes, alignment, real parts) comes from `base`.
+    // (title aside: notes, real parts) comes from `base`.
     design::DesignSettings Read(const design::DesignSettings& base) const;
+
+    // Puts a chosen file's path into its entry, as if typed.
+    void SetFile(FieldRef field, const QString& path);
 
     // Marks each field of a problem and writes its message beside it; clears the rest.
     void ShowProblems(const std::vector<Problem>& problems);
@@ -44,12 +48,17 @@ public:
     QCheckBox* PadWanted() const { return pad_; }
     QCheckBox* Modelled(analysis::Driver driver) const { return modelled_[static_cast<std::size_t>(driver)]; }
     QComboBox* Series() const { return series_; }
+    QComboBox* Lowpass() const { return lowpass_; }
+    QCheckBox* MeasuredShown() const { return measuredShown_; }
+    QComboBox* Highpass() const { return highpass_; }
     QString MessageBeside(FieldRef field) const;
 
 Q_SIGNALS:
     // An edit by the user; `key` tells one entry from another, so that typing
     // into one entry can become one step of undo. Negative for a switch.
     void Edited(int key);
+    // The "…" beside a measurement file's entry: the window asks for the file.
+    void FileWanted(FieldRef field);
 
 private:
     struct Row {
@@ -68,10 +77,14 @@ private:
     QRadioButton* threeWay_;
     QCheckBox* pad_;
     std::map<int, QLineEdit*> entries_;  // by KeyOf
+    std::map<int, QToolButton*> choosers_;  // by KeyOf, beside the measurement files' entries
     std::array<QCheckBox*, 3> modelled_{};
     QCheckBox* zobel_;
     QCheckBox* notch_;
     QComboBox* series_;
+    QCheckBox* measuredShown_;
+    QComboBox* lowpass_;
+    QComboBox* highpass_;
     QCheckBox* ownPolarity_;
     std::array<QCheckBox*, 3> inverted_{};
     std::vector<Row> rows_;

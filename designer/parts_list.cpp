@@ -73,6 +73,19 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
         }
         rows.push_back(std::move(row));
     }
+    if (const auto& alignment = calculation.alignment)
+        for (const analysis::AlignmentSection& section : alignment->page.sections)
+            for (const analysis::AlignmentElement& element : section.elements) {
+                PartRow row{analysis::AlignmentPageName(alignment->page.choice) + " – "
+                                + std::string(SectionCaption(section.section)),
+                            element.label, element.text, std::string(analysis::UnitSymbol(element.unit)), {}, {}};
+                if (calculation.series) {
+                    const auto standard = analysis::NearestStandardValue(element.value, *calculation.series);
+                    row.standard = standard.text;
+                    row.deviation = DeviationText(standard.deviationPercent);
+                }
+                rows.push_back(std::move(row));
+            }
     for (const DriverParts& driver : calculation.report.drivers)
         for (std::size_t n = 0; n < driver.networks.size(); ++n) {
             const analysis::CompensationNetwork& network = driver.networks[n];

@@ -211,7 +211,7 @@ QString PlotWidget::ReadoutAt(QPointF widget) const
             add(tr("súčet"), page.sum, built != nullptr ? &built->sum : nullptr);
     }
     return QStringLiteral("%1, %2: %3")
-        .arg(Text(plot::HertzText(report_->exact.frequencies[i], DecimalSeparator())), Text(std::string(PageCaption(page.page))),
+        .arg(Text(plot::HertzText(report_->exact.frequencies[i], DecimalSeparator())), Text(PageCaptionOf(page)),
              parts.join(QStringLiteral(", ")));
 }
 

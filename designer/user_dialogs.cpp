@@ -32,4 +32,9 @@ void StandardDialogs::ShowError(QWidget* parent, const QString& text)
     QMessageBox::critical(parent, QStringLiteral("Návrh výhybky"), text);
 }
 
+QString StandardDialogs::MeasurementPath(QWidget* parent, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Meranie reproduktora"), folder, filter);
+}
+
 }  // namespace crossover::designer

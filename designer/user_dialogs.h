@@ -17,6 +17,8 @@ public:
     virtual QString OpenPath(QWidget* parent, const QString& folder) = 0;
     virtual QString SavePath(QWidget* parent, const QString& suggested, const QString& filter) = 0;
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // A measurement file to read; empty when the user cancels.
+    virtual QString MeasurementPath(QWidget* parent, const QString& folder, const QString& filter) = 0;
 };
 
 // The toolkit's own dialogs, in Slovak where its translation is loaded.
@@ -26,6 +28,7 @@ public:
     QString OpenPath(QWidget* parent, const QString& folder) override;
     QString SavePath(QWidget* parent, const QString& suggested, const QString& filter) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    QString MeasurementPath(QWidget* parent, const QString& folder, const QString& filter) override;
 };
 
 inline const char* const kDesignFilter = "Návrhy výhybiek (*.json);;Všetky súbory (*)";

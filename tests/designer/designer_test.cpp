@@ -1,6 +1,9 @@
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QToolButton>
 #include <QImage>
 #include <QLabel>
 #include <QWheelEvent>
@@ -45,13 +48,31 @@ public:
     QString OpenPath(QWidget*, const QString&) override { return openPath; }
     QString SavePath(QWidget*, const QString&, const QString&) override { return savePath; }
     void ShowError(QWidget*, const QString& text) override { errors.append(text); }
+    QString MeasurementPath(QWidget*, const QString& folder, const QString&) override
+    {
+        measurementFolder = folder;
+        return measurementPath;
+    }
 
     Unsaved answer = Unsaved::Cancel;
     QString openPath;
     QString savePath;
     QStringList asked;
     QStringList errors;
+    QString measurementPath;
+    QString measurementFolder;
 };
+
+// An impedance measurement: a resistance of `ohms` with a little phase, 10 Hz to 40 kHz.
+void WriteImpedance(const QString& path, double ohms)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray text = "* Hz Ohm deg\n";
+    for (double f = 10; f <= 40000; f *= 1.2)
+        text += QByteArray::number(f, 'g', 10) + ' ' + QByteArray::number(ohms + f / 10000, 'g', 10) + " 2\n";
+    file.write(text);
+}
 
 // Three-way with the pad, a modelled woofer and E12: every kind of part the list has.
 crossover::design::DesignSettings ThreeWayDesign()
@@ -90,6 +111,36 @@ QStringList CliParts(const QStringList& options)
                                      match.captured(5)}
                              .join(QLatin1Char(' ')));
     return parts;
+}
+
+// The three-way design with one more setting of crossover-calc's, and the options it stands for.
+std::pair<crossover::design::DesignSettings, QStringList> ThreeWayVariant(const QString& variant)
+{
+    auto settings = ThreeWayDesign();
+    QStringList options = kThreeWayOptions;
+    if (variant == QStringLiteral("alignment")) {
+        settings.alignment = crossover::design::AlignmentSettings{"LR4", "BW3"};
+        options += {"--lowpass", "LR4", "--highpass", "BW3"};
+    } else if (variant == QStringLiteral("real parts")) {
+        crossover::design::RealPartsSettings parts;
+        parts.wire = "0.8";
+        parts.toleranceL = "5";
+        parts.toleranceC = "10";
+        parts.samples = "40";
+        parts.seed = "7";
+        settings.realParts = parts;
+        options += {"--wire", "0.8", "--tolerance", "L=5,C=10", "--samples", "40", "--seed", "7"};
+    }
+    return {settings, options};
+}
+
+// Chooses an item as the user does, so that the window hears of it.
+void Choose(QComboBox& combo, const QString& text)
+{
+    const int index = combo.findText(text);
+    QVERIFY(index >= 0);
+    combo.setCurrentIndex(index);
+    Q_EMIT combo.activated(index);
 }
 
 QStringList WindowParts(const DesignWindow& window)
@@ -266,24 +317,28 @@ private Q_SLOTS:
     void ExportsAreTheCalculatorsFiles_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("svg") << QStringLiteral("response.svg");
-        QTest::newRow("csv") << QStringLiteral("response.csv");
-        QTest::newRow("json") << QStringLiteral("response.json");
+        QTest::addColumn<QString>("variant");
+        for (const QString& variant : {QString(), QStringLiteral("alignment"), QStringLiteral("real parts")})
+            for (const QString& name : {QStringLiteral("response.svg"), QStringLiteral("response.csv"),
+                                       QStringLiteral("response.json")})
+                QTest::newRow(qPrintable(name + QLatin1Char(' ') + variant)) << name << variant;
     }
 
     void ExportsAreTheCalculatorsFiles()
     {
         QFETCH(QString, name);
+        QFETCH(QString, variant);
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
-        window.Apply(ThreeWayDesign());
+        const auto [settings, options] = ThreeWayVariant(variant);
+        window.Apply(settings);
         const QString exported = folder.filePath(QStringLiteral("window-") + name);
         QVERIFY(window.ExportResponse(exported));
 
         const QString expected = folder.filePath(name);
         QProcess calc;
-        calc.start(QStringLiteral(CROSSOVER_CALC), kThreeWayOptions + QStringList{"--response", expected});
+        calc.start(QStringLiteral(CROSSOVER_CALC), options + QStringList{"--response", expected});
         QVERIFY(calc.waitForFinished());
         QCOMPARE(calc.exitCode(), 0);
         QFile a(exported), b(expected);
@@ -291,6 +346,175 @@ private Q_SLOTS:
         const QByteArray ours = a.readAll();
         QVERIFY(ours.size() > 1000);
         QVERIFY(ours == b.readAll());
+    }
+
+    void ChoosingAnAlignmentAddsItsPageToThePartsAndThePlot()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        const std::size_t slopePages = window.Result().report.exact.pages.size();
+        Choose(*window.Inputs().Lowpass(), QStringLiteral("LR4"));
+
+        // One side stands for both, as --lowpass alone does.
+        QVERIFY(window.Settings().alignment == (crossover::design::AlignmentSettings{"LR4", "LR4"}));
+        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("LR4"));
+        const QStringList expected = CliParts(kThreeWayOptions + QStringList{"--alignment", "LR4"});
+        QCOMPARE(expected.size(), 26 + 16 + 5);  // and the LR4 page: four parts a side, eight in the band-pass
+        QCOMPARE(WindowParts(window), expected);
+        QVERIFY(window.Parts().Rows()[26].group.starts_with("LR4 – "));
+        const auto& pages = window.Result().report.exact.pages;
+        QCOMPARE(pages.size(), slopePages + 1);
+        QCOMPARE(PageId(pages.back()), std::string("LR4"));
+        QVERIFY(window.Modified());
+
+        // Both sides empty is no alignment at all.
+        Choose(*window.Inputs().Lowpass(), QString());
+        Choose(*window.Inputs().Highpass(), QString());
+        QVERIFY(!window.Settings().alignment.has_value());
+        QCOMPARE(window.Result().report.exact.pages.size(), slopePages);
+    }
+
+    void ADesignWithAnAlignmentOpensWithItsSides()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("aligned.json"));
+        crossover::design::SaveDesign(path.toStdString(), ThreeWayVariant(QStringLiteral("alignment")).first, '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(path));
+        QCOMPARE(window.Inputs().Lowpass()->currentText(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("BW3"));
+        QVERIFY(!window.Modified());
+        QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4/BW3"));
+        QCOMPARE(window.StatusText().left(11), QStringLiteral("Vypočítané."));
+    }
+
+    // What only crossover-calc's reading of the design finds is said in the status line.
+    void TheCalculatorsObjectionsAreShown()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->wire = "x";
+        window.Apply(settings);
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(QStringLiteral("--wire")));
+        QCOMPARE(window.Inputs().Entry(FieldRef{Field::Wire})->text(), QStringLiteral("x"));
+        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).startsWith(QStringLiteral("--wire")));
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("100"));
+        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).contains(QStringLiteral("--wire")));
+        Type(*window.Inputs().Entry(FieldRef{Field::Wire}), QStringLiteral("0.8"));
+        QVERIFY(window.StatusText().startsWith(QStringLiteral("--tolerance L")));
+        QVERIFY(!window.Result().Analysed());
+        // The tolerances draw their band around the exact curves.
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("5"));
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.Result().report.bands.has_value());
+        QVERIFY(window.Settings().realParts->wire == std::string("0.8"));
+        QVERIFY(window.Settings().realParts->toleranceL == std::string("5"));
+
+        // A measured file named from the design file's folder, which is not there.
+        settings = ThreeWayDesign();
+        settings.drivers[2] = crossover::design::DriverSettings{};
+        settings.drivers[2]->zma = "tweeter.zma";
+        const QString path = folder.filePath(QStringLiteral("measured.json"));
+        crossover::design::SaveDesign(path.toStdString(), settings, '.');
+        QVERIFY(window.OpenFile(path));
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(folder.filePath(QStringLiteral("tweeter.zma"))));
+    }
+
+    // A measured tweeter chosen with "…", named from the design's folder, as crossover-calc reads it.
+    void AMeasuredDriverIsReadAndReadAgainWhenItChanges()
+    {
+        QTemporaryDir folder;
+        const QString design = folder.filePath(QStringLiteral("measured.json"));
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("meranie")));
+        const QString zma = folder.filePath(QStringLiteral("meranie/tweeter.zma"));
+        WriteImpedance(zma, 6);
+        crossover::design::SaveDesign(design.toStdString(), ThreeWayDesign(), '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(design));
+
+        dialogs.measurementPath = zma;
+        const FieldRef field{Field::Zma, Driver::Tweeter};
+        QVERIFY(window.Inputs().Entry(field)->isHidden() || !window.Inputs().Entry(field)->isVisibleTo(&window.Inputs()));
+        window.Inputs().MeasuredShown()->click();
+        QVERIFY(window.Inputs().Entry(field)->isVisibleTo(&window.Inputs()));
+        window.Inputs().findChild<QToolButton*>(QStringLiteral("choose-%1").arg(int(Field::Zma) * 3 + 2))->click();
+        QCOMPARE(dialogs.measurementFolder, QFileInfo(design).absolutePath());
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("meranie/tweeter.zma"));
+        QVERIFY(window.Settings().drivers[2]->zma == std::string("meranie/tweeter.zma"));
+        QVERIFY(!window.Inputs().Modelled(Driver::Tweeter)->isChecked());
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QVERIFY(window.Save());
+        // Reopened, the files show at once.
+        DesignWindow reopened(dialogs);
+        QVERIFY(reopened.OpenFile(design));
+        QVERIFY(reopened.Inputs().Entry(field)->isVisibleTo(&reopened.Inputs()));
+        QCOMPARE(reopened.Inputs().Entry(field)->text(), QStringLiteral("meranie/tweeter.zma"));
+
+        // The same files as crossover-calc makes of the saved design.
+        const QString exported = folder.filePath(QStringLiteral("window.csv"));
+        const QString expected = folder.filePath(QStringLiteral("calc.csv"));
+        QVERIFY(window.ExportResponse(exported));
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC),
+                   {"--design", design, "--decimal-separator", ".", "--response", expected});
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QFile a(exported), b(expected);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() == b.readAll());
+
+        // Saved in another folder, the file is named from there.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("kopia")));
+        dialogs.savePath = folder.filePath(QStringLiteral("kopia/measured.json"));
+        QVERIFY(window.SaveAs());
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("../meranie/tweeter.zma"));
+        QVERIFY(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').drivers[2]->zma
+                == std::string("../meranie/tweeter.zma"));
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(!window.Modified());
+        // Undone, the step before names the same file from the new folder.
+        window.UndoStack().undo();
+        QCOMPARE(window.Inputs().Entry(field)->text(), QString());
+        window.UndoStack().redo();
+        QCOMPARE(window.Inputs().Entry(field)->text(), QStringLiteral("../meranie/tweeter.zma"));
+        QVERIFY(window.Result().Analysed());
+
+        // Measured anew: the window reads the file again by itself.
+        const long double before = window.Result().report.exact.pages.front().minimumLoadOhms;
+        const int calculations = window.Calculations();
+        WriteImpedance(zma, 3);
+        QTRY_VERIFY(window.Calculations() > calculations);
+        QTRY_VERIFY(window.Result().report.exact.pages.front().minimumLoadOhms < before);
+
+        // A file that is gone is said, with its path.
+        QVERIFY(QFile::remove(zma));
+        Type(*window.Inputs().Entry(FieldRef{Field::Lower}), QStringLiteral("500"));
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(window.StatusText().contains(QStringLiteral("tweeter.zma")));
+        QCOMPARE(window.Inputs().MessageBeside(field), window.StatusText());
+    }
+
+    void ValuesOutsideTheArithmeticAreNotExported()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = window.Settings();
+        settings.grid = {"1E-4940", "1E-4930", "1"};
+        window.Apply(settings);
+        const QString path = folder.filePath(QStringLiteral("r.csv"));
+        QVERIFY(!window.ExportResponse(path));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.front().contains(QStringLiteral("11 of 11 frequencies")));
     }
 
     void APngExportIsThePlot()

@@ -23,6 +23,7 @@ public:
     QString OpenPath(QWidget*, const QString&) override { return {}; }
     QString SavePath(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowError(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    QString MeasurementPath(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace
