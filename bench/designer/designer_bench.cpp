@@ -42,6 +42,7 @@ public:
     QString OpenPath(QWidget*, const QString&) override { return {}; }
     QString SavePath(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowError(QWidget*, const QString&) override {}
+    QString MeasurementPath(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 // One keystroke in the upper crossover frequency, alternating between two
