@@ -113,7 +113,8 @@ public:
           norms_(sampleCount), keys_(sampleCount)
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
-        keyHeap_.reserve(heap_.capacity());
+        lowHeap_.reserve(low_ + 1);
+        highHeap_.reserve(count_ - high_);
     }
 
     // Every sample at point k, then each trace's two percentiles, stored by
@@ -137,7 +138,8 @@ public:
                 ordered = ordered && !std::isnan(keys_[s]);
             }
             if (ordered) {
-                store(t, values[Picked(values, low_, false)], values[Picked(values, count_ - 1 - high_, true)]);
+                const auto [low, high] = PickedBoth(values);
+                store(t, values[low], values[high]);
                 continue;
             }
             for (std::size_t s = 0; s < count_; ++s)
@@ -192,33 +194,61 @@ private:
     const std::vector<DriverPlan>& drivers_;
     const Samples& samples_;
     std::size_t count_;
-    // The same sample as Ranked from the norms rounded to double, which the
+    // The same samples as Ranked from the norms rounded to double, which the
     // processor compares far faster: rounding keeps their order, so only the
     // samples whose keys equal the one at that rank need their exact norms,
-    // rarely more than one. Precondition: no key is NaN.
-    std::size_t Picked(const Complex* values, std::size_t rank, bool descending)
+    // rarely more than one. Both ends in one pass over the keys, each heap
+    // keeping its rank + 1 foremost keys with their samples.
+    // Precondition: no key is NaN.
+    std::pair<std::size_t, std::size_t> PickedBoth(const Complex* values)
     {
-        const auto before = [descending](double a, double b) { return descending ? a > b : a < b; };
-        keyHeap_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(rank + 1));
-        std::make_heap(keyHeap_.begin(), keyHeap_.end(), before);
-        for (std::size_t s = rank + 1; s < count_; ++s) {
-            if (!before(keys_[s], keyHeap_.front()))
-                continue;
-            std::pop_heap(keyHeap_.begin(), keyHeap_.end(), before);
-            keyHeap_.back() = keys_[s];
-            std::push_heap(keyHeap_.begin(), keyHeap_.end(), before);
+        const std::size_t lowRank = low_, highRank = count_ - 1 - high_;
+        const auto less = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+        const auto greater = [](const Keyed& a, const Keyed& b) { return a.first > b.first; };
+        lowHeap_.clear();
+        highHeap_.clear();
+        for (std::size_t s = 0; s <= lowRank; ++s)
+            lowHeap_.emplace_back(keys_[s], s);
+        for (std::size_t s = 0; s <= highRank; ++s)
+            highHeap_.emplace_back(keys_[s], s);
+        std::make_heap(lowHeap_.begin(), lowHeap_.end(), less);
+        std::make_heap(highHeap_.begin(), highHeap_.end(), greater);
+        double lowTop = lowHeap_.front().first, highTop = highHeap_.front().first;
+        for (std::size_t s = std::min(lowRank, highRank) + 1; s < count_; ++s) {
+            const double key = keys_[s];
+            if (key < lowTop && s > lowRank) {
+                std::pop_heap(lowHeap_.begin(), lowHeap_.end(), less);
+                lowHeap_.back() = {key, s};
+                std::push_heap(lowHeap_.begin(), lowHeap_.end(), less);
+                lowTop = lowHeap_.front().first;
+            }
+            if (key > highTop && s > highRank) {
+                std::pop_heap(highHeap_.begin(), highHeap_.end(), greater);
+                highHeap_.back() = {key, s};
+                std::push_heap(highHeap_.begin(), highHeap_.end(), greater);
+                highTop = highHeap_.front().first;
+            }
         }
-        const double key = keyHeap_.front();
+        std::size_t lowTies = 0, highTies = 0;
+        for (std::size_t s = 0; s < count_; ++s) {
+            lowTies += keys_[s] == lowTop;
+            highTies += keys_[s] == highTop;
+        }
+        return {lowTies == 1 ? lowHeap_.front().second : AmongTies(values, lowRank, false, lowTop),
+                highTies == 1 ? highHeap_.front().second : AmongTies(values, highRank, true, highTop)};
+    }
+
+    // The sample at `rank` when several share its key: their exact norms decide.
+    std::size_t AmongTies(const Complex* values, std::size_t rank, bool descending, double key)
+    {
         std::size_t ahead = 0;
         ties_.clear();
         for (std::size_t s = 0; s < count_; ++s) {
-            if (before(keys_[s], key))
+            if (descending ? keys_[s] > key : keys_[s] < key)
                 ++ahead;
             else if (keys_[s] == key)
                 ties_.push_back(s);
         }
-        if (ties_.size() == 1)
-            return ties_.front();
         const auto exact = [&](std::size_t a, std::size_t b) {
             const long double na = std::norm(values[a]), nb = std::norm(values[b]);
             return (descending ? na > nb : na < nb) || (na == nb && a < b);
@@ -260,8 +290,9 @@ private:
     std::vector<Complex> values_;   // trace by trace, sample by sample
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
-    std::vector<double> keys_;     // the norms rounded to double
-    std::vector<double> keyHeap_;
+    using Keyed = std::pair<double, std::size_t>;  // a key and its sample
+    std::vector<double> keys_;                      // the norms rounded to double
+    std::vector<Keyed> lowHeap_, highHeap_;
     std::vector<std::size_t> ties_;
     ByDriver<Complex> ownAdmittance_;  // at the point being swept
 };
