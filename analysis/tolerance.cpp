@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -104,6 +105,8 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
 
 // What one thread fills: the bands at its share of the points.
 class Sweep {
+    using Keyed = std::pair<double, std::size_t>;  // a key and its sample
+
 public:
     Sweep(const Design& design, const std::vector<detail::PlannedPage>& pages, const std::vector<DriverPlan>& drivers,
           const Samples& samples, std::size_t sampleCount, std::size_t traces)
@@ -216,18 +219,10 @@ private:
         double lowTop = lowHeap_.front().first, highTop = highHeap_.front().first;
         for (std::size_t s = std::min(lowRank, highRank) + 1; s < count_; ++s) {
             const double key = keys_[s];
-            if (key < lowTop && s > lowRank) {
-                std::pop_heap(lowHeap_.begin(), lowHeap_.end(), less);
-                lowHeap_.back() = {key, s};
-                std::push_heap(lowHeap_.begin(), lowHeap_.end(), less);
-                lowTop = lowHeap_.front().first;
-            }
-            if (key > highTop && s > highRank) {
-                std::pop_heap(highHeap_.begin(), highHeap_.end(), greater);
-                highHeap_.back() = {key, s};
-                std::push_heap(highHeap_.begin(), highHeap_.end(), greater);
-                highTop = highHeap_.front().first;
-            }
+            if (key < lowTop && s > lowRank)
+                lowTop = ReplaceTop(lowHeap_, {key, s}, std::greater<double>());
+            if (key > highTop && s > highRank)
+                highTop = ReplaceTop(highHeap_, {key, s}, std::less<double>());
         }
         std::size_t lowTies = 0, highTies = 0;
         for (std::size_t s = 0; s < count_; ++s) {
@@ -236,6 +231,26 @@ private:
         }
         return {lowTies == 1 ? lowHeap_.front().second : AmongTies(values, lowRank, false, lowTop),
                 highTies == 1 ? highHeap_.front().second : AmongTies(values, highRank, true, highTop)};
+    }
+
+    // Puts `item` in place of the top of a heap whose top comes `after` every
+    // other key, and gives the new top: one walk down, where popping and
+    // pushing would take two.
+    template <typename After>
+    static double ReplaceTop(std::vector<Keyed>& heap, Keyed item, After after)
+    {
+        const std::size_t size = heap.size();
+        std::size_t at = 0;
+        for (std::size_t child = 1; child < size; child = 2 * at + 1) {
+            if (child + 1 < size && after(heap[child + 1].first, heap[child].first))
+                ++child;
+            if (!after(heap[child].first, item.first))
+                break;
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = item;
+        return heap.front().first;
     }
 
     // The sample at `rank` when several share its key: their exact norms decide.
@@ -290,7 +305,6 @@ private:
     std::vector<Complex> values_;   // trace by trace, sample by sample
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
-    using Keyed = std::pair<double, std::size_t>;  // a key and its sample
     std::vector<double> keys_;                      // the norms rounded to double
     std::vector<Keyed> lowHeap_, highHeap_;
     std::vector<std::size_t> ties_;
