@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -200,37 +201,43 @@ private:
     // The same samples as Ranked from the norms rounded to double, which the
     // processor compares far faster: rounding keeps their order, so only the
     // samples whose keys equal the one at that rank need their exact norms,
-    // rarely more than one. Both ends in one pass over the keys, each heap
-    // keeping its rank + 1 foremost keys with their samples.
-    // Precondition: no key is NaN.
+    // rarely more than one. Precondition: no key is NaN.
     std::pair<std::size_t, std::size_t> PickedBoth(const Complex* values)
     {
-        const std::size_t lowRank = low_, highRank = count_ - 1 - high_;
-        const auto less = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
-        const auto greater = [](const Keyed& a, const Keyed& b) { return a.first > b.first; };
-        lowHeap_.clear();
-        highHeap_.clear();
-        for (std::size_t s = 0; s <= lowRank; ++s)
-            lowHeap_.emplace_back(keys_[s], s);
-        for (std::size_t s = 0; s <= highRank; ++s)
-            highHeap_.emplace_back(keys_[s], s);
-        std::make_heap(lowHeap_.begin(), lowHeap_.end(), less);
-        std::make_heap(highHeap_.begin(), highHeap_.end(), greater);
-        double lowTop = lowHeap_.front().first, highTop = highHeap_.front().first;
-        for (std::size_t s = std::min(lowRank, highRank) + 1; s < count_; ++s) {
+        return {Picked(values, low_, false, lowHeap_, std::greater<double>()),
+                Picked(values, count_ - 1 - high_, true, highHeap_, std::less<double>())};
+    }
+
+    // A heap keeps the rank + 1 foremost keys with their samples, its top the
+    // one that comes `after` the others. A key left out equal to the final top
+    // was equal to the top when it was left out, as the top only moves forward,
+    // so remembering the last such key, and the last top pushed out, finds
+    // every tie without a second pass.
+    template <typename After>
+    std::size_t Picked(const Complex* values, std::size_t rank, bool descending, std::vector<Keyed>& heap, After after)
+    {
+        heap.clear();
+        for (std::size_t s = 0; s <= rank; ++s)
+            heap.emplace_back(keys_[s], s);
+        std::make_heap(heap.begin(), heap.end(), [after](const Keyed& a, const Keyed& b) { return after(b.first, a.first); });
+        double top = heap.front().first;
+        double equalLeftOut = std::numeric_limits<double>::quiet_NaN();
+        double pushedOut = equalLeftOut;
+        for (std::size_t s = rank + 1; s < count_; ++s) {
             const double key = keys_[s];
-            if (key < lowTop && s > lowRank)
-                lowTop = ReplaceTop(lowHeap_, {key, s}, std::greater<double>());
-            if (key > highTop && s > highRank)
-                highTop = ReplaceTop(highHeap_, {key, s}, std::less<double>());
+            if (after(top, key)) {
+                pushedOut = top;
+                top = ReplaceTop(heap, {key, s}, after);
+            } else if (key == top) {
+                equalLeftOut = key;
+            }
         }
-        std::size_t lowTies = 0, highTies = 0;
-        for (std::size_t s = 0; s < count_; ++s) {
-            lowTies += keys_[s] == lowTop;
-            highTies += keys_[s] == highTop;
-        }
-        return {lowTies == 1 ? lowHeap_.front().second : AmongTies(values, lowRank, false, lowTop),
-                highTies == 1 ? highHeap_.front().second : AmongTies(values, highRank, true, highTop)};
+        std::size_t kept = 0;
+        for (const Keyed& entry : heap)
+            kept += entry.first == top;
+        if (kept == 1 && equalLeftOut != top && pushedOut != top)
+            return heap.front().second;
+        return AmongTies(values, rank, descending, top);
     }
 
     // Puts `item` in place of the top of a heap whose top comes `after` every
