@@ -108,13 +108,20 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
 class Sweep {
     using Keyed = std::pair<double, std::size_t>;  // a key and its sample
 
+    // One trace's values over the samples, which lie a sample's traces apart.
+    struct Column {
+        const Complex* first;
+        std::size_t stride;
+        const Complex& operator[](std::size_t s) const { return first[s * stride]; }
+    };
+
 public:
     Sweep(const Design& design, const std::vector<detail::PlannedPage>& pages, const std::vector<DriverPlan>& drivers,
           const Samples& samples, std::size_t sampleCount, std::size_t traces)
         : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
           low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
-          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), values_(traces * sampleCount),
-          norms_(sampleCount), keys_(sampleCount)
+          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), traces_(traces),
+          values_(traces * sampleCount), norms_(sampleCount), keys_(traces * sampleCount)
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
         lowHeap_.reserve(low_ + 1);
@@ -133,14 +140,12 @@ public:
             ownAdmittance_[driver.driver] = detail::Reciprocal(driver.own[k]);
         for (std::size_t s = 0; s < count_; ++s)
             Sample(s, omega, perOmega, k);
-        const std::size_t traces = values_.size() / count_;
-        for (std::size_t t = 0; t < traces; ++t) {
-            const Complex* values = &values_[t * count_];
+        for (std::size_t t = 0; t < traces_; ++t) {
+            const Column values{&values_[t], traces_};
+            column_ = &keys_[t * count_];
             bool ordered = true;
-            for (std::size_t s = 0; s < count_; ++s) {
-                keys_[s] = static_cast<double>(std::norm(values[s]));
-                ordered = ordered && !std::isnan(keys_[s]);
-            }
+            for (std::size_t s = 0; s < count_; ++s)
+                ordered = ordered && !std::isnan(column_[s]);
             if (ordered) {
                 const auto [low, high] = PickedBoth(values);
                 store(t, values[low], values[high]);
@@ -158,7 +163,11 @@ private:
         const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
         const detail::SeriesString* strings = samples_.strings.data() + s * samples_.stringsPerSample;
         std::size_t trace = 0;
-        const auto put = [&](Complex value) { values_[trace++ * count_ + s] = value; };
+        Complex* values = &values_[s * traces_];
+        const auto put = [&](Complex value) {
+            values[trace] = value;
+            keys_[trace++ * count_ + s] = static_cast<double>(std::norm(value));
+        };
 
         ByDriver<Complex> loads;
         for (const Driver driver : kDrivers)
@@ -202,7 +211,7 @@ private:
     // processor compares far faster: rounding keeps their order, so only the
     // samples whose keys equal the one at that rank need their exact norms,
     // rarely more than one. Precondition: no key is NaN.
-    std::pair<std::size_t, std::size_t> PickedBoth(const Complex* values)
+    std::pair<std::size_t, std::size_t> PickedBoth(Column values)
     {
         return {Picked(values, low_, false, lowHeap_, std::greater<double>()),
                 Picked(values, count_ - 1 - high_, true, highHeap_, std::less<double>())};
@@ -214,17 +223,17 @@ private:
     // so remembering the last such key, and the last top pushed out, finds
     // every tie without a second pass.
     template <typename After>
-    std::size_t Picked(const Complex* values, std::size_t rank, bool descending, std::vector<Keyed>& heap, After after)
+    std::size_t Picked(Column values, std::size_t rank, bool descending, std::vector<Keyed>& heap, After after)
     {
         heap.clear();
         for (std::size_t s = 0; s <= rank; ++s)
-            heap.emplace_back(keys_[s], s);
+            heap.emplace_back(column_[s], s);
         std::make_heap(heap.begin(), heap.end(), [after](const Keyed& a, const Keyed& b) { return after(b.first, a.first); });
         double top = heap.front().first;
         double equalLeftOut = std::numeric_limits<double>::quiet_NaN();
         double pushedOut = equalLeftOut;
         for (std::size_t s = rank + 1; s < count_; ++s) {
-            const double key = keys_[s];
+            const double key = column_[s];
             if (after(top, key)) {
                 pushedOut = top;
                 top = ReplaceTop(heap, {key, s}, after);
@@ -261,14 +270,14 @@ private:
     }
 
     // The sample at `rank` when several share its key: their exact norms decide.
-    std::size_t AmongTies(const Complex* values, std::size_t rank, bool descending, double key)
+    std::size_t AmongTies(Column values, std::size_t rank, bool descending, double key)
     {
         std::size_t ahead = 0;
         ties_.clear();
         for (std::size_t s = 0; s < count_; ++s) {
-            if (descending ? keys_[s] > key : keys_[s] < key)
+            if (descending ? column_[s] > key : column_[s] < key)
                 ++ahead;
-            else if (keys_[s] == key)
+            else if (column_[s] == key)
                 ties_.push_back(s);
         }
         const auto exact = [&](std::size_t a, std::size_t b) {
@@ -309,10 +318,12 @@ private:
     }
 
     std::size_t low_, high_;        // the percentiles' 0-based ranks, ascending
-    std::vector<Complex> values_;   // trace by trace, sample by sample
+    std::size_t traces_;
+    std::vector<Complex> values_;  // sample by sample, trace by trace
+    const double* column_ = nullptr;  // the keys of the trace being picked
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
-    std::vector<double> keys_;                      // the norms rounded to double
+    std::vector<double> keys_;  // the norms rounded to double, trace by trace
     std::vector<Keyed> lowHeap_, highHeap_;
     std::vector<std::size_t> ties_;
     ByDriver<Complex> ownAdmittance_;  // at the point being swept
