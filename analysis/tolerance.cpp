@@ -50,13 +50,34 @@ const std::optional<long double>& ToleranceOf(const Tolerances& tolerances, Unit
     return tolerances.resistorPercent;
 }
 
+// A network across a driver as SeriesString sums it, held here so that the
+// sweep computes its impedance in place of a call. At(1, 0) gives its
+// resistance and inductance and At(0, 1) minus its elastance exactly, and At
+// is omega · L − perOmega · E, the very arithmetic of Impedance.
+struct String {
+    long double resistance;
+    long double inductance;
+    long double elastance;
+
+    explicit String(const detail::SeriesString& string)
+        : resistance(string.At(1.0L, 0.0L).real()), inductance(string.At(1.0L, 0.0L).imag()),
+          elastance(-string.At(0.0L, 1.0L).imag())
+    {
+    }
+
+    Complex Impedance(long double omega, long double perOmega) const
+    {
+        return {resistance, omega * inductance - perOmega * elastance};
+    }
+};
+
 // Every sample's parts, laid out alike: the sections' parts page by page, and
 // each modelled driver's networks.
 struct Samples {
     std::size_t partsPerSample = 0;
     std::vector<Part> parts;
     std::size_t stringsPerSample = 0;
-    std::vector<detail::SeriesString> strings;
+    std::vector<String> strings;
 };
 
 struct DriverPlan {
@@ -97,7 +118,7 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
             for (CompensationNetwork network : design.models[driver]->compensation) {
                 for (CompensationPart& part : network.parts)
                     part.value *= Factor(stream, j++, ToleranceOf(request.tolerances, part.unit));
-                samples.strings.emplace_back(network);
+                samples.strings.emplace_back(detail::SeriesString(network));
             }
         }
     }
@@ -161,7 +182,7 @@ private:
     void Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
     {
         const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
-        const detail::SeriesString* strings = samples_.strings.data() + s * samples_.stringsPerSample;
+        const String* strings = samples_.strings.data() + s * samples_.stringsPerSample;
         std::size_t trace = 0;
         Complex* values = &values_[s * traces_];
         const auto put = [&](Complex value) {
@@ -179,7 +200,7 @@ private:
             }
             Complex admittance = ownAdmittance_[driver.driver];
             for (std::size_t i = 0; i < driver.strings; ++i)
-                admittance += detail::Reciprocal(strings[driver.firstString + i].At(omega, perOmega));
+                admittance += detail::Reciprocal(strings[driver.firstString + i].Impedance(omega, perOmega));
             loads[driver.driver] = detail::Reciprocal(admittance);
         }
 
