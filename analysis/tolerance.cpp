@@ -164,10 +164,11 @@ public:
         for (std::size_t t = 0; t < traces_; ++t) {
             const Column values{&values_[t], traces_};
             column_ = &keys_[t * count_];
-            bool ordered = true;
+            // No early exit, so that the check runs over several keys at once.
+            bool unordered = false;
             for (std::size_t s = 0; s < count_; ++s)
-                ordered = ordered && !std::isnan(column_[s]);
-            if (ordered) {
+                unordered |= column_[s] != column_[s];
+            if (!unordered) {
                 const auto [low, high] = PickedBoth(values);
                 store(t, values[low], values[high]);
                 continue;
