@@ -146,6 +146,9 @@ public:
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
         lowHeap_.reserve(low_ + 1);
+        lowKept_.resize(traces);
+        highKept_.resize(traces);
+        started_.resize(sampleCount);
         highHeap_.reserve(count_ - high_);
     }
 
@@ -164,6 +167,7 @@ public:
         for (std::size_t t = 0; t < traces_; ++t) {
             const Column values{&values_[t], traces_};
             column_ = &keys_[t * count_];
+            trace_ = t;
             // No early exit, so that the check runs over several keys at once.
             bool unordered = false;
             for (std::size_t s = 0; s < count_; ++s)
@@ -235,8 +239,8 @@ private:
     // rarely more than one. Precondition: no key is NaN.
     std::pair<std::size_t, std::size_t> PickedBoth(Column values)
     {
-        return {Picked(values, low_, false, lowHeap_, std::greater<double>()),
-                Picked(values, count_ - 1 - high_, true, highHeap_, std::less<double>())};
+        return {Picked(values, low_, false, lowHeap_, lowKept_[trace_], std::greater<double>()),
+                Picked(values, count_ - 1 - high_, true, highHeap_, highKept_[trace_], std::less<double>())};
     }
 
     // A heap keeps the rank + 1 foremost keys with their samples, its top the
@@ -245,28 +249,46 @@ private:
     // so remembering the last such key, and the last top pushed out, finds
     // every tie without a second pass.
     template <typename After>
-    std::size_t Picked(Column values, std::size_t rank, bool descending, std::vector<Keyed>& heap, After after)
+    //
+    // The heap starts from the samples it kept at this thread's previous
+    // point, most of which stay among the foremost at the next, so few keys
+    // replace its top; the result depends on the keys alone.
+    std::size_t Picked(Column values, std::size_t rank, bool descending, std::vector<Keyed>& heap,
+                       std::vector<std::size_t>& kept, After after)
     {
+        if (kept.empty())
+            for (std::size_t s = 0; s <= rank; ++s)
+                kept.push_back(s);
         heap.clear();
-        for (std::size_t s = 0; s <= rank; ++s)
+        for (const std::size_t s : kept) {
             heap.emplace_back(column_[s], s);
+            started_[s] = 1;
+        }
         std::make_heap(heap.begin(), heap.end(), [after](const Keyed& a, const Keyed& b) { return after(b.first, a.first); });
         double top = heap.front().first;
         double equalLeftOut = std::numeric_limits<double>::quiet_NaN();
         double pushedOut = equalLeftOut;
-        for (std::size_t s = rank + 1; s < count_; ++s) {
+        // A sample the heap started with, when met again, is in it or was
+        // pushed out as its top.
+        for (std::size_t s = 0; s < count_; ++s) {
             const double key = column_[s];
             if (after(top, key)) {
-                pushedOut = top;
-                top = ReplaceTop(heap, {key, s}, after);
-            } else if (key == top) {
+                if (!started_[s]) {
+                    pushedOut = top;
+                    top = ReplaceTop(heap, {key, s}, after);
+                }
+            } else if (key == top && !started_[s]) {
                 equalLeftOut = key;
             }
         }
-        std::size_t kept = 0;
-        for (const Keyed& entry : heap)
-            kept += entry.first == top;
-        if (kept == 1 && equalLeftOut != top && pushedOut != top)
+        for (const std::size_t s : kept)
+            started_[s] = 0;
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < heap.size(); ++i) {
+            kept[i] = heap[i].second;
+            equal += heap[i].first == top;
+        }
+        if (equal == 1 && equalLeftOut != top && pushedOut != top)
             return heap.front().second;
         return AmongTies(values, rank, descending, top);
     }
@@ -343,6 +365,10 @@ private:
     std::size_t traces_;
     std::vector<Complex> values_;  // sample by sample, trace by trace
     const double* column_ = nullptr;  // the keys of the trace being picked
+    std::size_t trace_ = 0;           // and its number
+    // The samples each trace's heaps held at the previous point.
+    std::vector<std::vector<std::size_t>> lowKept_, highKept_;
+    std::vector<unsigned char> started_;  // in the heap as it started
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
     std::vector<double> keys_;  // the norms rounded to double, trace by trace
