@@ -272,13 +272,13 @@ private:
         // pushed out as its top.
         for (std::size_t s = 0; s < count_; ++s) {
             const double key = column_[s];
-            if (after(top, key)) {
-                if (!started_[s]) {
-                    pushedOut = top;
-                    top = ReplaceTop(heap, {key, s}, after);
-                }
-            } else if (key == top && !started_[s]) {
+            if (after(key, top) || started_[s])
+                continue;
+            if (key == top) {
                 equalLeftOut = key;
+            } else {
+                pushedOut = top;
+                top = ReplaceTop(heap, {key, s}, after);
             }
         }
         for (const std::size_t s : kept)
