@@ -162,17 +162,14 @@ public:
         // Compensated() would take each driver's own admittance afresh for every sample.
         for (const DriverPlan& driver : drivers_)
             ownAdmittance_[driver.driver] = detail::Reciprocal(driver.own[k]);
+        bool unordered = false;  // some key is NaN
         for (std::size_t s = 0; s < count_; ++s)
-            Sample(s, omega, perOmega, k);
+            unordered |= Sample(s, omega, perOmega, k);
         for (std::size_t t = 0; t < traces_; ++t) {
             const Column values{&values_[t], traces_};
             column_ = &keys_[t * count_];
             trace_ = t;
-            // No early exit, so that the check runs over several keys at once.
-            bool unordered = false;
-            for (std::size_t s = 0; s < count_; ++s)
-                unordered |= column_[s] != column_[s];
-            if (!unordered) {
+            if (!unordered || std::none_of(column_, column_ + count_, [](double key) { return std::isnan(key); })) {
                 const auto [low, high] = PickedBoth(values);
                 store(t, values[low], values[high]);
                 continue;
@@ -184,15 +181,19 @@ public:
     }
 
 private:
-    void Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
+    // Whether some key of the sample is NaN.
+    bool Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
     {
+        bool unordered = false;
         const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
         const String* strings = samples_.strings.data() + s * samples_.stringsPerSample;
         std::size_t trace = 0;
         Complex* values = &values_[s * traces_];
         const auto put = [&](Complex value) {
             values[trace] = value;
-            keys_[trace++ * count_ + s] = static_cast<double>(std::norm(value));
+            const double key = static_cast<double>(std::norm(value));
+            keys_[trace++ * count_ + s] = key;
+            unordered |= key != key;
         };
 
         ByDriver<Complex> loads;
@@ -226,6 +227,7 @@ private:
         }
         for (const DriverPlan& driver : drivers_)
             put(loads[driver.driver]);
+        return unordered;
     }
 
     const Design& design_;
