@@ -146,10 +146,10 @@ public:
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
         lowHeap_.reserve(low_ + 1);
+        highHeap_.reserve(count_ - high_);
         lowKept_.resize(traces);
         highKept_.resize(traces);
         started_.resize(sampleCount);
-        highHeap_.reserve(count_ - high_);
     }
 
     // Every sample at point k, then each trace's two percentiles, stored by
@@ -250,11 +250,11 @@ private:
     // was equal to the top when it was left out, as the top only moves forward,
     // so remembering the last such key, and the last top pushed out, finds
     // every tie without a second pass.
-    template <typename After>
     //
     // The heap starts from the samples it kept at this thread's previous
     // point, most of which stay among the foremost at the next, so few keys
     // replace its top; the result depends on the keys alone.
+    template <typename After>
     std::size_t Picked(Column values, std::size_t rank, bool descending, std::vector<Keyed>& heap,
                        std::vector<std::size_t>& kept, After after)
     {
