@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <thread>
@@ -48,13 +50,34 @@ const std::optional<long double>& ToleranceOf(const Tolerances& tolerances, Unit
     return tolerances.resistorPercent;
 }
 
+// A network across a driver as SeriesString sums it, held here so that the
+// sweep computes its impedance in place of a call. At(1, 0) gives its
+// resistance and inductance and At(0, 1) minus its elastance exactly, and At
+// is omega · L − perOmega · E, the very arithmetic of Impedance.
+struct String {
+    long double resistance;
+    long double inductance;
+    long double elastance;
+
+    explicit String(const detail::SeriesString& string)
+        : resistance(string.At(1.0L, 0.0L).real()), inductance(string.At(1.0L, 0.0L).imag()),
+          elastance(-string.At(0.0L, 1.0L).imag())
+    {
+    }
+
+    Complex Impedance(long double omega, long double perOmega) const
+    {
+        return {resistance, omega * inductance - perOmega * elastance};
+    }
+};
+
 // Every sample's parts, laid out alike: the sections' parts page by page, and
 // each modelled driver's networks.
 struct Samples {
     std::size_t partsPerSample = 0;
     std::vector<Part> parts;
     std::size_t stringsPerSample = 0;
-    std::vector<detail::SeriesString> strings;
+    std::vector<String> strings;
 };
 
 struct DriverPlan {
@@ -95,7 +118,7 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
             for (CompensationNetwork network : design.models[driver]->compensation) {
                 for (CompensationPart& part : network.parts)
                     part.value *= Factor(stream, j++, ToleranceOf(request.tolerances, part.unit));
-                samples.strings.emplace_back(network);
+                samples.strings.emplace_back(detail::SeriesString(network));
             }
         }
     }
@@ -104,16 +127,29 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
 
 // What one thread fills: the bands at its share of the points.
 class Sweep {
+    using Keyed = std::pair<double, std::size_t>;  // a key and its sample
+
+    // One trace's values over the samples, which lie a sample's traces apart.
+    struct Column {
+        const Complex* first;
+        std::size_t stride;
+        const Complex& operator[](std::size_t s) const { return first[s * stride]; }
+    };
+
 public:
     Sweep(const Design& design, const std::vector<detail::PlannedPage>& pages, const std::vector<DriverPlan>& drivers,
           const Samples& samples, std::size_t sampleCount, std::size_t traces)
         : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
           low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
-          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), values_(traces * sampleCount),
-          norms_(sampleCount), keys_(sampleCount)
+          high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), traces_(traces),
+          values_(traces * sampleCount), norms_(sampleCount), keys_(traces * sampleCount)
     {
         heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
-        keyHeap_.reserve(heap_.capacity());
+        lowHeap_.reserve(low_ + 1);
+        highHeap_.reserve(count_ - high_);
+        lowKept_.resize(traces);
+        highKept_.resize(traces);
+        started_.resize(sampleCount);
     }
 
     // Every sample at point k, then each trace's two percentiles, stored by
@@ -126,18 +162,16 @@ public:
         // Compensated() would take each driver's own admittance afresh for every sample.
         for (const DriverPlan& driver : drivers_)
             ownAdmittance_[driver.driver] = detail::Reciprocal(driver.own[k]);
+        bool unordered = false;  // some key is NaN
         for (std::size_t s = 0; s < count_; ++s)
-            Sample(s, omega, perOmega, k);
-        const std::size_t traces = values_.size() / count_;
-        for (std::size_t t = 0; t < traces; ++t) {
-            const Complex* values = &values_[t * count_];
-            bool ordered = true;
-            for (std::size_t s = 0; s < count_; ++s) {
-                keys_[s] = static_cast<double>(std::norm(values[s]));
-                ordered = ordered && !std::isnan(keys_[s]);
-            }
-            if (ordered) {
-                store(t, values[Picked(values, low_, false)], values[Picked(values, count_ - 1 - high_, true)]);
+            unordered |= Sample(s, omega, perOmega, k);
+        for (std::size_t t = 0; t < traces_; ++t) {
+            const Column values{&values_[t], traces_};
+            column_ = &keys_[t * count_];
+            trace_ = t;
+            if (!unordered || std::none_of(column_, column_ + count_, [](double key) { return std::isnan(key); })) {
+                const auto [low, high] = PickedBoth(values);
+                store(t, values[low], values[high]);
                 continue;
             }
             for (std::size_t s = 0; s < count_; ++s)
@@ -147,12 +181,20 @@ public:
     }
 
 private:
-    void Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
+    // Whether some key of the sample is NaN.
+    bool Sample(std::size_t s, long double omega, long double perOmega, std::size_t k)
     {
+        bool unordered = false;
         const Part* parts = samples_.parts.data() + s * samples_.partsPerSample;
-        const detail::SeriesString* strings = samples_.strings.data() + s * samples_.stringsPerSample;
+        const String* strings = samples_.strings.data() + s * samples_.stringsPerSample;
         std::size_t trace = 0;
-        const auto put = [&](Complex value) { values_[trace++ * count_ + s] = value; };
+        Complex* values = &values_[s * traces_];
+        const auto put = [&](Complex value) {
+            values[trace] = value;
+            const double key = static_cast<double>(std::norm(value));
+            keys_[trace++ * count_ + s] = key;
+            unordered |= key != key;
+        };
 
         ByDriver<Complex> loads;
         for (const Driver driver : kDrivers)
@@ -164,7 +206,7 @@ private:
             }
             Complex admittance = ownAdmittance_[driver.driver];
             for (std::size_t i = 0; i < driver.strings; ++i)
-                admittance += detail::Reciprocal(strings[driver.firstString + i].At(omega, perOmega));
+                admittance += detail::Reciprocal(strings[driver.firstString + i].Impedance(omega, perOmega));
             loads[driver.driver] = detail::Reciprocal(admittance);
         }
 
@@ -185,6 +227,7 @@ private:
         }
         for (const DriverPlan& driver : drivers_)
             put(loads[driver.driver]);
+        return unordered;
     }
 
     const Design& design_;
@@ -192,33 +235,97 @@ private:
     const std::vector<DriverPlan>& drivers_;
     const Samples& samples_;
     std::size_t count_;
-    // The same sample as Ranked from the norms rounded to double, which the
+    // The same samples as Ranked from the norms rounded to double, which the
     // processor compares far faster: rounding keeps their order, so only the
     // samples whose keys equal the one at that rank need their exact norms,
     // rarely more than one. Precondition: no key is NaN.
-    std::size_t Picked(const Complex* values, std::size_t rank, bool descending)
+    std::pair<std::size_t, std::size_t> PickedBoth(Column values)
     {
-        const auto before = [descending](double a, double b) { return descending ? a > b : a < b; };
-        keyHeap_.assign(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(rank + 1));
-        std::make_heap(keyHeap_.begin(), keyHeap_.end(), before);
-        for (std::size_t s = rank + 1; s < count_; ++s) {
-            if (!before(keys_[s], keyHeap_.front()))
-                continue;
-            std::pop_heap(keyHeap_.begin(), keyHeap_.end(), before);
-            keyHeap_.back() = keys_[s];
-            std::push_heap(keyHeap_.begin(), keyHeap_.end(), before);
+        return {Picked(values, low_, false, lowHeap_, lowKept_[trace_], std::greater<double>()),
+                Picked(values, count_ - 1 - high_, true, highHeap_, highKept_[trace_], std::less<double>())};
+    }
+
+    // A heap keeps the rank + 1 foremost keys with their samples, its top the
+    // one that comes `after` the others. A key left out equal to the final top
+    // was equal to the top when it was left out, as the top only moves forward,
+    // so remembering the last such key, and the last top pushed out, finds
+    // every tie without a second pass.
+    //
+    // The heap starts from the samples it kept at this thread's previous
+    // point, most of which stay among the foremost at the next, so few keys
+    // replace its top; the result depends on the keys alone.
+    template <typename After>
+    std::size_t Picked(Column values, std::size_t rank, bool descending, std::vector<Keyed>& heap,
+                       std::vector<std::size_t>& kept, After after)
+    {
+        if (kept.empty())
+            for (std::size_t s = 0; s <= rank; ++s)
+                kept.push_back(s);
+        heap.clear();
+        for (const std::size_t s : kept) {
+            heap.emplace_back(column_[s], s);
+            started_[s] = 1;
         }
-        const double key = keyHeap_.front();
+        std::make_heap(heap.begin(), heap.end(), [after](const Keyed& a, const Keyed& b) { return after(b.first, a.first); });
+        double top = heap.front().first;
+        double equalLeftOut = std::numeric_limits<double>::quiet_NaN();
+        double pushedOut = equalLeftOut;
+        // A sample the heap started with, when met again, is in it or was
+        // pushed out as its top.
+        for (std::size_t s = 0; s < count_; ++s) {
+            const double key = column_[s];
+            if (after(key, top) || started_[s])
+                continue;
+            if (key == top) {
+                equalLeftOut = key;
+            } else {
+                pushedOut = top;
+                top = ReplaceTop(heap, {key, s}, after);
+            }
+        }
+        for (const std::size_t s : kept)
+            started_[s] = 0;
+        std::size_t equal = 0;
+        for (std::size_t i = 0; i < heap.size(); ++i) {
+            kept[i] = heap[i].second;
+            equal += heap[i].first == top;
+        }
+        if (equal == 1 && equalLeftOut != top && pushedOut != top)
+            return heap.front().second;
+        return AmongTies(values, rank, descending, top);
+    }
+
+    // Puts `item` in place of the top of a heap whose top comes `after` every
+    // other key, and gives the new top: one walk down, where popping and
+    // pushing would take two.
+    template <typename After>
+    static double ReplaceTop(std::vector<Keyed>& heap, Keyed item, After after)
+    {
+        const std::size_t size = heap.size();
+        std::size_t at = 0;
+        for (std::size_t child = 1; child < size; child = 2 * at + 1) {
+            if (child + 1 < size && after(heap[child + 1].first, heap[child].first))
+                ++child;
+            if (!after(heap[child].first, item.first))
+                break;
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = item;
+        return heap.front().first;
+    }
+
+    // The sample at `rank` when several share its key: their exact norms decide.
+    std::size_t AmongTies(Column values, std::size_t rank, bool descending, double key)
+    {
         std::size_t ahead = 0;
         ties_.clear();
         for (std::size_t s = 0; s < count_; ++s) {
-            if (before(keys_[s], key))
+            if (descending ? column_[s] > key : column_[s] < key)
                 ++ahead;
-            else if (keys_[s] == key)
+            else if (column_[s] == key)
                 ties_.push_back(s);
         }
-        if (ties_.size() == 1)
-            return ties_.front();
         const auto exact = [&](std::size_t a, std::size_t b) {
             const long double na = std::norm(values[a]), nb = std::norm(values[b]);
             return (descending ? na > nb : na < nb) || (na == nb && a < b);
@@ -257,11 +364,17 @@ private:
     }
 
     std::size_t low_, high_;        // the percentiles' 0-based ranks, ascending
-    std::vector<Complex> values_;   // trace by trace, sample by sample
+    std::size_t traces_;
+    std::vector<Complex> values_;  // sample by sample, trace by trace
+    const double* column_ = nullptr;  // the keys of the trace being picked
+    std::size_t trace_ = 0;           // and its number
+    // The samples each trace's heaps held at the previous point.
+    std::vector<std::vector<std::size_t>> lowKept_, highKept_;
+    std::vector<unsigned char> started_;  // in the heap as it started
     std::vector<long double> norms_;
     std::vector<std::size_t> heap_;
-    std::vector<double> keys_;     // the norms rounded to double
-    std::vector<double> keyHeap_;
+    std::vector<double> keys_;  // the norms rounded to double, trace by trace
+    std::vector<Keyed> lowHeap_, highHeap_;
     std::vector<std::size_t> ties_;
     ByDriver<Complex> ownAdmittance_;  // at the point being swept
 };
