@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -316,9 +317,13 @@ Measurement ParseMeasurement(std::string_view text, MeasurementKind kind, const 
     std::size_t start = 0;
     // A line ends at LF, CR LF or a lone CR.
     while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
+        // The line feed by memchr, then a carriage return only within its line:
+        // far fewer instructions than testing every character for both.
+        const char* const first = text.data() + start;
+        const void* const feed = std::memchr(first, '\n', text.size() - start);
+        std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : text.size();
+        if (const void* const ret = std::memchr(first, '\r', end - start))
+            end = static_cast<std::size_t>(static_cast<const char*>(ret) - text.data());
         parser.Line(text.substr(start, end - start), ++number);
         if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
             ++end;
@@ -333,20 +338,22 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw EMeasurementFile(name, 0, "cannot be opened", true);
-    // In pieces, so that a file of any kind stops being read one piece past the limit.
-    constexpr std::size_t kPiece = 64 * 1024;
-    std::string text;
     std::error_code unknown;
     const std::uintmax_t size = std::filesystem::file_size(file, unknown);
     if (!unknown && size > kMeasurementFileLimit)
         throw EMeasurementFile(name, 0, "is larger than 16 MiB");
-    if (!unknown)
-        text.reserve(static_cast<std::size_t>(size) + kPiece);
+    // A file of known size in one read, with a byte more to see it end; one
+    // that grew meanwhile, or one without a size, in pieces, so that it stops
+    // being read one piece past the limit.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string text;
+    std::size_t want = unknown ? kPiece : static_cast<std::size_t>(size) + 1;
     while (in && text.size() <= kMeasurementFileLimit) {
         const std::size_t had = text.size();
-        text.resize(had + kPiece);
-        in.read(text.data() + had, static_cast<std::streamsize>(kPiece));
+        text.resize(had + want);
+        in.read(text.data() + had, static_cast<std::streamsize>(want));
         text.resize(had + static_cast<std::size_t>(in.gcount()));
+        want = kPiece;
     }
     if (in.bad())
         throw EMeasurementFile(name, 0, "cannot be read", true);
