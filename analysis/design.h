@@ -10,6 +10,7 @@
 #include "coil.h"
 #include "driver_model.h"
 #include "drivers.h"
+#include "measured_cache.h"
 #include "measured_file.h"
 #include "procedure.h"
 #include "sheet.h"
@@ -54,6 +55,8 @@ struct MeasuredDriver {
     // delay of offset / 343 m/s.
     long double offsetMm = 0;
     std::vector<CompensationNetwork> compensation;  // across the measured impedance
+    // The files as the last analyses mapped them, shared by the copies of the design.
+    std::shared_ptr<MappedMeasurements> mapped = std::make_shared<MappedMeasurements>();
 };
 
 using MeasuredDrivers = ByDriver<std::optional<MeasuredDriver>>;

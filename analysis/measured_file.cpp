@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -293,6 +294,51 @@ private:
     std::size_t previousLine_ = 0;
 };
 
+// Hands a parser the lines of a text that may arrive in pieces. A line ends at
+// LF, CR LF or a lone CR.
+class Lines {
+public:
+    explicit Lines(Parser& parser) : parser_(parser) {}
+
+    // Every whole line of `text`, and with `last` the rest as one; returns how
+    // much of `text` was used, the rest being the start of a line to come.
+    std::size_t Feed(std::string_view text, bool last)
+    {
+        std::size_t start = 0;
+        if (first_) {
+            if (!last && text.size() < 3)
+                return 0;
+            if (text.starts_with("\xEF\xBB\xBF"))
+                start = 3;
+            first_ = false;
+        }
+        while (start < text.size()) {
+            // The line feed by memchr, then a carriage return only within its line:
+            // far fewer instructions than testing every character for both.
+            const char* const from = text.data() + start;
+            const void* const feed = std::memchr(from, '\n', text.size() - start);
+            std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : text.size();
+            if (const void* const ret = std::memchr(from, '\r', end - start))
+                end = static_cast<std::size_t>(static_cast<const char*>(ret) - text.data());
+            // A line not yet ended, or a CR whose LF may come with the next piece.
+            if (!last && (end == text.size() || (text[end] == '\r' && end + 1 == text.size())))
+                break;
+            parser_.Line(text.substr(start, end - start), ++number_);
+            if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+                ++end;
+            start = end + 1;
+        }
+        return std::min(start, text.size());
+    }
+
+    std::size_t Number() const { return number_; }
+
+private:
+    Parser& parser_;
+    std::size_t number_ = 0;
+    bool first_ = true;
+};
+
 }  // namespace
 
 EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable)
@@ -309,48 +355,60 @@ Measurement ParseMeasurement(std::string_view text, MeasurementKind kind, const 
     const FloatingPointScope scope;
     if (text.size() > kMeasurementFileLimit)
         throw EMeasurementFile(name, 0, "is larger than 16 MiB");
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
     Parser parser(kind, name, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t number = 0;
-    std::size_t start = 0;
-    // A line ends at LF, CR LF or a lone CR.
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        parser.Line(text.substr(start, end - start), ++number);
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return parser.Finish(number);
+    Lines lines(parser);
+    lines.Feed(text, true);
+    return parser.Finish(lines.Number());
 }
 
 Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind kind)
 {
+    const FloatingPointScope scope;
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw EMeasurementFile(name, 0, "cannot be opened", true);
-    // In pieces, so that a file of any kind stops being read one piece past the limit.
-    constexpr std::size_t kPiece = 64 * 1024;
-    std::string text;
     std::error_code unknown;
     const std::uintmax_t size = std::filesystem::file_size(file, unknown);
     if (!unknown && size > kMeasurementFileLimit)
         throw EMeasurementFile(name, 0, "is larger than 16 MiB");
-    if (!unknown)
-        text.reserve(static_cast<std::size_t>(size) + kPiece);
-    while (in && text.size() <= kMeasurementFileLimit) {
-        const std::size_t had = text.size();
-        text.resize(had + kPiece);
-        in.read(text.data() + had, static_cast<std::streamsize>(kPiece));
-        text.resize(had + static_cast<std::size_t>(in.gcount()));
+    // Parsed piece by piece, so that one small buffer serves the whole file:
+    // a buffer the size of the file costs more in fresh pages than its parsing.
+    // A file of any kind stops being read one piece past the limit.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string buffer(kPiece, '\0');
+    std::size_t have = 0, total = 0;
+    std::optional<Parser> parser;
+    std::optional<Lines> lines;
+    for (;;) {
+        // A line longer than the buffer.
+        if (have == buffer.size())
+            buffer.resize(2 * buffer.size());
+        in.read(buffer.data() + have, static_cast<std::streamsize>(buffer.size() - have));
+        if (in.bad())
+            throw EMeasurementFile(name, 0, "cannot be read", true);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        have += got;
+        total += got;
+        if (total > kMeasurementFileLimit)
+            throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+        const bool last = !in;
+        if (!parser) {
+            // Room for the rows from the lines of the first piece, scaled to the
+            // whole file, so that they are seldom copied as they grow.
+            const std::size_t feeds = static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + have, '\n'));
+            const std::size_t estimate =
+                last || unknown || have == 0 ? feeds : static_cast<std::size_t>(feeds * (size / static_cast<long double>(have)));
+            parser.emplace(kind, name, estimate + 1);
+            lines.emplace(*parser);
+        }
+        const std::size_t used = lines->Feed(std::string_view(buffer.data(), have), last);
+        if (last)
+            break;
+        std::memmove(buffer.data(), buffer.data() + used, have - used);
+        have -= used;
     }
-    if (in.bad())
-        throw EMeasurementFile(name, 0, "cannot be read", true);
-    return ParseMeasurement(text, kind, name);
+    return parser->Finish(lines->Number());
 }
 
 }  // namespace crossover::analysis

@@ -25,6 +25,15 @@ std::vector<Complex> GridMeasurement::Values() const
 GridMeasurement OntoGrid(const Measurement& measurement, std::span<const long double> frequencies)
 {
     const FloatingPointScope scope;
+    std::vector<long double> at(frequencies.size());
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = std::log(frequencies[i]);
+    return OntoLogGrid(measurement, at);
+}
+
+GridMeasurement OntoLogGrid(const Measurement& measurement, std::span<const long double> at)
+{
+    const FloatingPointScope scope;
     const std::size_t rows = measurement.hertz.size();
     std::vector<long double> logHertz(rows), levelDb(rows);
     for (std::size_t i = 0; i < rows; ++i) {
@@ -34,13 +43,10 @@ GridMeasurement OntoGrid(const Measurement& measurement, std::span<const long do
     }
     GridMeasurement out;
     out.phaseComputed = !measurement.HasPhase();
-    const std::vector<long double> phaseDeg = out.phaseComputed ? MinimumPhaseDeg(measurement.hertz, levelDb)
+    const std::vector<long double> phaseDeg = out.phaseComputed ? MinimumPhaseDegAtLogs(logHertz, levelDb)
                                                                 : detail::Unwrapped(measurement.phaseDeg);
     const detail::LogFrequencyLine level(logHertz, levelDb);
     const detail::LogFrequencyLine phase(logHertz, phaseDeg);
-    std::vector<long double> at(frequencies.size());
-    for (std::size_t i = 0; i < at.size(); ++i)
-        at[i] = std::log(frequencies[i]);
     out.levelDb = level.AtEach(at);
     out.phaseDeg = phase.AtEach(at);
     out.extrapolated.resize(at.size());

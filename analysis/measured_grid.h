@@ -27,4 +27,8 @@ struct GridMeasurement {
 // Precondition: the measurement is one ReadMeasurement returns; every frequency is above 0.
 GridMeasurement OntoGrid(const Measurement& measurement, std::span<const long double> frequencies);
 
+// The same on a grid given by the natural logarithms of its frequencies, which
+// several files mapped onto one grid then share.
+GridMeasurement OntoLogGrid(const Measurement& measurement, std::span<const long double> logFrequencies);
+
 }  // namespace crossover::analysis

@@ -77,13 +77,21 @@ std::size_t UniformPoints(std::size_t rows, long double logSpan)
 std::vector<long double> MinimumPhaseDeg(std::span<const long double> hertz, std::span<const long double> levelDb)
 {
     const FloatingPointScope scope;
-    const std::size_t rows = hertz.size();
-    std::vector<long double> logHertz(rows), nepers(rows);
-    const long double neperPerDb = std::numbers::ln10_v<long double> / 20;
-    for (std::size_t i = 0; i < rows; ++i) {
+    std::vector<long double> logHertz(hertz.size());
+    for (std::size_t i = 0; i < logHertz.size(); ++i)
         logHertz[i] = std::log(hertz[i]);
+    return MinimumPhaseDegAtLogs(logHertz, levelDb);
+}
+
+std::vector<long double> MinimumPhaseDegAtLogs(std::span<const long double> logHertz,
+                                               std::span<const long double> levelDb)
+{
+    const FloatingPointScope scope;
+    const std::size_t rows = logHertz.size();
+    std::vector<long double> nepers(rows);
+    const long double neperPerDb = std::numbers::ln10_v<long double> / 20;
+    for (std::size_t i = 0; i < rows; ++i)
         nepers[i] = levelDb[i] * neperPerDb;
-    }
     const detail::LogFrequencyLine level(logHertz, nepers);
 
     const long double start = logHertz.front();

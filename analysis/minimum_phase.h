@@ -14,4 +14,8 @@ namespace crossover::analysis {
 // Precondition: at least two frequencies, above 0 and strictly rising; levels finite.
 std::vector<long double> MinimumPhaseDeg(std::span<const long double> hertz, std::span<const long double> levelDb);
 
+// The same at frequencies given by their natural logarithms, for a caller that has them already.
+std::vector<long double> MinimumPhaseDegAtLogs(std::span<const long double> logHertz,
+                                               std::span<const long double> levelDb);
+
 }  // namespace crossover::analysis

@@ -318,6 +318,40 @@ std::vector<long double> EachValue(std::span<const Complex> values, Of of)
     return out;
 }
 
+// The grid as the measured files need it, computed once for all of them.
+struct FileGrid {
+    std::span<const long double> frequencies;
+    std::span<const Omega> omegas;
+    std::vector<long double> logHertz;  // filled by the first file not mapped before
+};
+
+// A file on the grid, a pressure delayed by `delaySeconds`, from the driver's
+// mappings when the same file was analysed on the same grid before.
+std::shared_ptr<const MappedMeasurement> Mapped(const MeasuredDriver& driver, const Measurement& measurement,
+                                                FileGrid& grid, long double delaySeconds)
+{
+    const std::span<const long double> frequencies = grid.frequencies;
+    if (driver.mapped)
+        if (std::shared_ptr<const MappedMeasurement> kept = driver.mapped->Find(measurement, frequencies, delaySeconds))
+            return kept;
+    if (grid.logHertz.size() != frequencies.size()) {
+        grid.logHertz.resize(frequencies.size());
+        for (std::size_t k = 0; k < frequencies.size(); ++k)
+            grid.logHertz[k] = std::log(frequencies[k]);
+    }
+    GridMeasurement onGrid = OntoLogGrid(measurement, grid.logHertz);
+    auto mapped = std::make_shared<MappedMeasurement>();
+    mapped->values = onGrid.Values();
+    if (measurement.kind == MeasurementKind::Pressure)
+        for (std::size_t k = 0; k < frequencies.size(); ++k)
+            mapped->values[k] *= std::polar(1.0L, -grid.omegas[k].omega * delaySeconds);
+    mapped->extrapolated = std::move(onGrid.extrapolated);
+    mapped->phaseComputed = onGrid.phaseComputed;
+    if (driver.mapped)
+        driver.mapped->Keep(measurement, frequencies, delaySeconds, mapped);
+    return mapped;
+}
+
 }  // namespace
 
 std::vector<long double> Trace::LevelsDb() const
@@ -427,30 +461,29 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     Loads loads;
     Pressures pressures;
     ByDriver<std::vector<Complex>> resistances;
-    ByDriver<std::vector<Complex>> measuredPressures;
+    ByDriver<std::shared_ptr<const MappedMeasurement>> mappedPressures;  // what `pressures` shows
+    FileGrid fileGrid{frequencies, grid, {}};
     for (const Driver driver : kDrivers) {
         if (design.measured[driver]) {
             const MeasuredDriver& measured = *design.measured[driver];
             MeasuredDriverResponse marks{driver, {}, {}, false};
             if (measured.pressure) {
-                GridMeasurement pressure = OntoGrid(*measured.pressure, frequencies);
-                measuredPressures[driver] = pressure.Values();
-                const long double delay = measured.offsetMm / kSoundMmPerSecond;
-                for (std::size_t k = 0; k < grid.size(); ++k)
-                    measuredPressures[driver][k] *= std::polar(1.0L, -grid[k].omega * delay);
-                pressures[driver] = measuredPressures[driver];
-                marks.pressureExtrapolated = std::move(pressure.extrapolated);
-                marks.pressurePhaseComputed = pressure.phaseComputed;
+                mappedPressures[driver] =
+                    Mapped(measured, *measured.pressure, fileGrid, measured.offsetMm / kSoundMmPerSecond);
+                pressures[driver] = mappedPressures[driver]->values;
+                marks.pressureExtrapolated = mappedPressures[driver]->extrapolated;
+                marks.pressurePhaseComputed = mappedPressures[driver]->phaseComputed;
             }
             if (measured.impedance) {
-                GridMeasurement impedance = OntoGrid(*measured.impedance, frequencies);
-                resistances[driver] = impedance.Values();
+                const std::shared_ptr<const MappedMeasurement> impedance =
+                    Mapped(measured, *measured.impedance, fileGrid, 0.0L);
+                resistances[driver] = impedance->values;
                 const std::vector<detail::SeriesString> networks(measured.compensation.begin(),
                                                                  measured.compensation.end());
                 for (std::size_t k = 0; k < grid.size(); ++k)
                     resistances[driver][k] =
                         detail::Compensated(resistances[driver][k], networks, grid[k].omega, grid[k].perOmega);
-                marks.impedanceExtrapolated = std::move(impedance.extrapolated);
+                marks.impedanceExtrapolated = impedance->extrapolated;
             }
             result.measured.push_back(std::move(marks));
         }

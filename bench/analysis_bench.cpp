@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -138,19 +139,54 @@ void BM_ThreeWayResponseWithPadModelledDriversReused(benchmark::State& state)
 }
 BENCHMARK(BM_ThreeWayResponseWithPadModelledDriversReused)->Unit(benchmark::kMicrosecond);
 
-// Against the modelled drivers above: each analysis maps the six files onto
-// the grid and adds the sections' SPL and its sum.
+// Against the modelled drivers above: each analysis adds the sections' SPL and
+// its sum, with the six files as the design's first analysis mapped them onto the grid.
 void BM_ThreeWayResponseWithPadMeasuredDrivers(benchmark::State& state)
 {
     Fresh(state, ThreeWayWithPadMeasuredDesign(true));
 }
 BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDrivers)->Unit(benchmark::kMicrosecond);
 
+void BM_ThreeWayResponseWithPadMeasuredDriversReused(benchmark::State& state)
+{
+    Reused(state, ThreeWayWithPadMeasuredDesign(true));
+}
+BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversReused)->Unit(benchmark::kMicrosecond);
+
+// A design's first analysis, which maps the six files onto the grid: what a
+// newly loaded file or a new grid costs.
+void BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis(benchmark::State& state)
+{
+    Design design = ThreeWayWithPadMeasuredDesign(true);
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    for (auto _ : state) {
+        for (const Driver driver : kDrivers)
+            design.measured[driver]->mapped = std::make_shared<MappedMeasurements>();
+        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
+    }
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis)->Unit(benchmark::kMicrosecond);
+
 void BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhase(benchmark::State& state)
 {
     Fresh(state, ThreeWayWithPadMeasuredDesign(false));
 }
 BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhase)->Unit(benchmark::kMicrosecond);
+
+// Without phase the first analysis also computes the three minimum phases.
+void BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhaseFirstAnalysis(benchmark::State& state)
+{
+    Design design = ThreeWayWithPadMeasuredDesign(false);
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    for (auto _ : state) {
+        for (const Driver driver : kDrivers)
+            design.measured[driver]->mapped = std::make_shared<MappedMeasurements>();
+        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
+    }
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhaseFirstAnalysis)->Unit(benchmark::kMicrosecond);
 
 // A thousand samples of every part at 5 %, on one thread and on every core.
 void BM_ThreeWayToleranceModelledDrivers(benchmark::State& state)
