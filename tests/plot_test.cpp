@@ -79,7 +79,7 @@ TEST(PlotCurves, AValueThatIsNotFiniteBreaksTheCurveAndAnExactNullLiesBelowTheFl
     sum[80] = 0;  // an exact null: a level of -inf, drawn at the floor
     response.pages[0].sum = MakeTrace(sum);
     const PlotInput input = InputOf(response);
-    const auto& level = PanelOf(PlotLayout(input), PanelKind::Level);
+    const crossover::plot::Panel level = PanelOf(PlotLayout(input), PanelKind::Level);
 
     const RecordingPainter painter = Drawn(input);
     const auto woofer = painter.Curves(kWooferColour);
