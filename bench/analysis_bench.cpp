@@ -155,9 +155,9 @@ BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversReused)->Unit(benchmark::kMic
 
 // A design's first analysis, which maps the six files onto the grid: what a
 // newly loaded file or a new grid costs.
-void BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis(benchmark::State& state)
+// Every iteration starts from empty mapping caches.
+void FirstAnalysis(benchmark::State& state, Design design)
 {
-    Design design = ThreeWayWithPadMeasuredDesign(true);
     const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
     for (auto _ : state) {
         for (const Driver driver : kDrivers)
@@ -165,6 +165,11 @@ void BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis(benchmark::State& st
         benchmark::DoNotOptimize(AnalyseResponse(design, grid));
     }
     state.counters["points"] = static_cast<double>(grid.size());
+}
+
+void BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis(benchmark::State& state)
+{
+    FirstAnalysis(state, ThreeWayWithPadMeasuredDesign(true));
 }
 BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversFirstAnalysis)->Unit(benchmark::kMicrosecond);
 
@@ -177,14 +182,7 @@ BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhase)->Unit(benchmark
 // Without phase the first analysis also computes the three minimum phases.
 void BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhaseFirstAnalysis(benchmark::State& state)
 {
-    Design design = ThreeWayWithPadMeasuredDesign(false);
-    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
-    for (auto _ : state) {
-        for (const Driver driver : kDrivers)
-            design.measured[driver]->mapped = std::make_shared<MappedMeasurements>();
-        benchmark::DoNotOptimize(AnalyseResponse(design, grid));
-    }
-    state.counters["points"] = static_cast<double>(grid.size());
+    FirstAnalysis(state, ThreeWayWithPadMeasuredDesign(false));
 }
 BENCHMARK(BM_ThreeWayResponseWithPadMeasuredDriversWithoutPhaseFirstAnalysis)->Unit(benchmark::kMicrosecond);
 
