@@ -50,12 +50,6 @@ std::string Label(crossover::ResultCell cell)
     return std::string(label);
 }
 
-std::string PeakText(const Peak& peak, StressMeasure measure)
-{
-    return Short(peak.value) + " " + std::string(MeasureUnit(measure)) + " pri "
-           + crossover::plot::HertzText(peak.hertz, crossover::DecimalSeparator());
-}
-
 std::string PeakJson(const Peak& peak)
 {
     return "\"value\": " + JsonNumber(peak.value) + ", \"frequency_hz\": " + JsonNumber(peak.hertz);
@@ -170,6 +164,19 @@ std::string CoilsJson(const PartsReport& parts)
 }
 
 }  // namespace
+
+std::string PeakText(const Peak& peak, StressMeasure measure)
+{
+    return Short(peak.value) + " " + std::string(MeasureUnit(measure)) + " pri "
+           + crossover::plot::HertzText(peak.hertz, crossover::DecimalSeparator());
+}
+
+std::string WindingText(const Winding& w)
+{
+    return Short(w.turns) + " závitov, drôt " + Short(w.wireLengthM) + " m, meď " + Short(w.copperMassG)
+           + " g, vonkajší priemer " + Short(w.outerDiameterMm) + " mm, vnútorný " + Short(w.innerDiameterMm)
+           + " mm, výška " + Short(w.heightMm) + " mm";
+}
 
 bool WantsParts(const CliOptions& options)
 {

@@ -11,6 +11,7 @@
 #include "measured_drivers.h"
 #include "number_text.h"
 #include "options.h"
+#include "parts_list.h"
 #include "response_report.h"
 
 namespace crossover::designer {
@@ -91,18 +92,34 @@ std::optional<Field> FieldOfError(const std::string& message)
     return std::nullopt;
 }
 
-// crossover-calc names the option of the real parts that it cannot read; those have entries too.
-std::optional<FieldRef> FieldOfUsageError(const std::string& message)
+// crossover-calc names the option of the real parts that it cannot read; the
+// window says it in its own words, beside the entry, or in the status line for
+// a coil's resistance, which is typed into the parts list.
+std::optional<Problem> RealPartsProblem(const std::string& message)
 {
-    const std::pair<const char*, Field> table[] = {
-        {"--wire", Field::Wire},
-        {"--tolerance L", Field::ToleranceL},
-        {"--tolerance C", Field::ToleranceC},
-        {"--tolerance R", Field::ToleranceR},
+    const struct {
+        const char* option;
+        Field field;
+        const char* text;
+    } table[] = {
+        {"--wire", Field::Wire, "Priemer drôtu musí byť kladné reálne číslo!"},
+        {"--tolerance L", Field::ToleranceL, "Tolerancia cievok je číslo od 0 do menej ako 100 %!"},
+        {"--tolerance C", Field::ToleranceC, "Tolerancia kondenzátorov je číslo od 0 do menej ako 100 %!"},
+        {"--tolerance R", Field::ToleranceR, "Tolerancia odporov je číslo od 0 do menej ako 100 %!"},
+        {"--power and --voltage", Field::Voltage, "Zadajte výkon alebo napätie, nie oboje!"},
+        {"--power", Field::Power, "Výkon musí byť kladné reálne číslo!"},
+        {"--voltage", Field::Voltage, "Napätie musí byť kladné reálne číslo!"},
+        {"--samples", Field::Samples, "Počet vzoriek je celé číslo od 1 do 100000!"},
+        {"--seed", Field::Seed, "Semienko je celé číslo od 0 do 18446744073709551615!"},
     };
-    for (const auto& [option, field] : table)
+    for (const auto& [option, field, text] : table)
         if (message.starts_with(option))
-            return FieldRef{field};
+            return Problem{FieldRef{field}, text};
+    // "--dcr 12dB-LP-L1 is not a number: …" names its coil as the parts list does.
+    for (const CellInfo& info : CellTable())
+        if (message.starts_with("--dcr " + std::string(info.id) + " "))
+            return Problem{std::nullopt, "Odpor cievky " + CellLabel(info) + " (" + CellGroup(info) + ") musí byť kladné reálne číslo!"};
+    // Otherwise a design file names a coil there is none of: crossover-calc's words say which.
     return std::nullopt;
 }
 
@@ -257,6 +274,8 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.problems.clear();
     out.report = ResponseReport{};
     out.alignment.reset();
+    out.parts.reset();
+    out.dcrTexts = settings.realParts ? settings.realParts->dcr : std::map<std::string, std::string>{};
     out.standard = {};
     out.design.reset();
     out.series = settings.series;
@@ -311,7 +330,7 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     } catch (const UsageError& error) {
         // An entry's own message says it better where there is one.
         if (entriesRead)
-            out.problems.push_back({FieldOfUsageError(error.message), error.message});
+            out.problems.push_back(RealPartsProblem(error.message).value_or(Problem{std::nullopt, error.message}));
         return;
     }
     try {
@@ -334,10 +353,13 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
         out.report = AnalyseCalculation(options, out.record, run.standard, run.drivers);
         out.design = DesignOfCalculation(options, out.record, run.drivers);
         out.frequencies = out.report.exact.frequencies;
+        if (WantsParts(options))
+            out.parts = AnalyseParts(options, *out.design);
     } catch (const std::exception& error) {
         out.report = ResponseReport{};
         out.report.drivers = std::move(run.drivers);
         out.design.reset();
+        out.parts.reset();
         out.problems.push_back({std::nullopt, ErrorBoxText(error.what())});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "design.h"
 #include "design_settings.h"
 #include "fields.h"
+#include "parts_report.h"
 #include "response_files.h"
 #include "response.h"
 #include "standard_values.h"
@@ -35,6 +37,10 @@ struct Calculation {
     ResponseReport report;
     // The alignment page's parts, when the design chooses one and the calculation ended with results.
     std::optional<AlignmentReport> alignment;
+    // The coils' measured resistances as typed, by cell id; the parts list shows them even when wrong.
+    std::map<std::string, std::string> dcrTexts;
+    // The windings and the stress, when analysed and the design asks for them.
+    std::optional<PartsReport> parts;
 
     bool Analysed() const { return design.has_value(); }
 };

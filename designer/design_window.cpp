@@ -121,6 +121,7 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
 
     connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
     connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
+    connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
@@ -186,6 +187,23 @@ void DesignWindow::OnEdited(int key)
     if (after == settings_)
         return;
     undo_.push(new EditCommand(*this, settings_, std::move(after), key));
+}
+
+void DesignWindow::OnResistanceEdited(const std::string& cellId, const QString& text)
+{
+    design::DesignSettings after = settings_;
+    design::RealPartsSettings parts = after.realParts.value_or(design::RealPartsSettings{});
+    if (text.isEmpty())
+        parts.dcr.erase(cellId);
+    else
+        parts.dcr[cellId] = text.toStdString();
+    after.realParts.reset();
+    if (parts != design::RealPartsSettings{})
+        after.realParts = parts;
+    if (after == settings_)
+        return;
+    // Each coil's resistance is one step of undo, apart from every entry's.
+    undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
 }
 
 void DesignWindow::Apply(const design::DesignSettings& settings)

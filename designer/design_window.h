@@ -67,6 +67,7 @@ protected:
 private:
     void BuildMenus();
     void OnEdited(int key);
+    void OnResistanceEdited(const std::string& cellId, const QString& text);
     void Recalculate();
     void ChooseMeasurement(FieldRef field);
     void WatchMeasurements();

@@ -13,6 +13,7 @@ enum class Field {
     Re, Le, Fs, Qms, Qes,
     From, To, PointsPerDecade,
     Wire, ToleranceL, ToleranceC, ToleranceR,
+    Power, Voltage, Samples, Seed,
     Zma, Frd,
 };
 

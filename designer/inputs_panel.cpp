@@ -287,6 +287,23 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     rows_.push_back({{FieldRef{Field::Wire}, FieldRef{Field::ToleranceL}, FieldRef{Field::ToleranceC},
                       FieldRef{Field::ToleranceR}},
                      AddMessage(*analysisGrid, 7, 0, 7)});
+    // The drive for what each part must withstand, and the draws of the band.
+    auto* drive = new QHBoxLayout;
+    auto* powerLabel = new QLabel(tr("&Budenie"));
+    QLineEdit* power = AddEntry(FieldRef{Field::Power}, analysis, 48);
+    powerLabel->setBuddy(power);
+    drive->addWidget(powerLabel);
+    drive->addWidget(power);
+    drive->addWidget(new QLabel(tr("W alebo")));
+    drive->addWidget(AddEntry(FieldRef{Field::Voltage}, analysis, 48));
+    drive->addWidget(new QLabel(tr("V, vzoriek")));
+    drive->addWidget(AddEntry(FieldRef{Field::Samples}, analysis, 56));
+    drive->addWidget(new QLabel(tr("semienko")));
+    drive->addWidget(AddEntry(FieldRef{Field::Seed}, analysis, 56));
+    drive->addStretch();
+    analysisGrid->addLayout(drive, 8, 0, 1, 7);
+    rows_.push_back({{FieldRef{Field::Power}, FieldRef{Field::Voltage}, FieldRef{Field::Samples}, FieldRef{Field::Seed}},
+                     AddMessage(*analysisGrid, 9, 0, 7)});
     analysisGrid->setColumnStretch(7, 1);
     layout->addWidget(analysis);
     layout->addStretch();
@@ -305,6 +322,10 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     for (QCheckBox* box : inverted_)
         order.append(box);
     for (const Field field : {Field::From, Field::To, Field::PointsPerDecade})
+        order.append(Entry(FieldRef{field}));
+    order += {lowpass_, highpass_};
+    for (const Field field : {Field::Wire, Field::ToleranceL, Field::ToleranceC, Field::ToleranceR, Field::Power,
+                              Field::Voltage, Field::Samples, Field::Seed})
         order.append(Entry(FieldRef{field}));
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -391,6 +412,10 @@ void InputsPanel::Show(const design::DesignSettings& settings)
     SetText(*Entry(FieldRef{Field::ToleranceL}), Text(parts.toleranceL));
     SetText(*Entry(FieldRef{Field::ToleranceC}), Text(parts.toleranceC));
     SetText(*Entry(FieldRef{Field::ToleranceR}), Text(parts.toleranceR));
+    SetText(*Entry(FieldRef{Field::Power}), Text(parts.power));
+    SetText(*Entry(FieldRef{Field::Voltage}), Text(parts.voltage));
+    SetText(*Entry(FieldRef{Field::Samples}), Text(parts.samples));
+    SetText(*Entry(FieldRef{Field::Seed}), Text(parts.seed));
     // A name the list lacks shows as none; the calculation then says what is wrong with it.
     lowpass_->setCurrentIndex(std::max(0, lowpass_->findText(
                                               settings.alignment ? QString::fromStdString(settings.alignment->lowpass) : QString())));
@@ -453,12 +478,16 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         settings.inversion = inversion;
     }
     settings.grid = {text(Field::From), text(Field::To), text(Field::PointsPerDecade)};
-    // The real parts the panel has no entry for stay as they were.
+    // The coils' measured resistances are edited in the parts list: they stay as they were.
     design::RealPartsSettings parts = base.realParts.value_or(design::RealPartsSettings{});
     parts.wire = Optional(*Entry(FieldRef{Field::Wire}));
     parts.toleranceL = Optional(*Entry(FieldRef{Field::ToleranceL}));
     parts.toleranceC = Optional(*Entry(FieldRef{Field::ToleranceC}));
     parts.toleranceR = Optional(*Entry(FieldRef{Field::ToleranceR}));
+    parts.power = Optional(*Entry(FieldRef{Field::Power}));
+    parts.voltage = Optional(*Entry(FieldRef{Field::Voltage}));
+    parts.samples = Optional(*Entry(FieldRef{Field::Samples}));
+    parts.seed = Optional(*Entry(FieldRef{Field::Seed}));
     settings.realParts.reset();
     if (parts != design::RealPartsSettings{})
         settings.realParts = parts;

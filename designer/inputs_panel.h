@@ -32,7 +32,7 @@ public:
     void Show(const design::DesignSettings& settings);
 
     // The settings as the entries hold them; what the panel has no entry for
-    // (title aside: notes, real parts) comes from `base`.
+    // (title aside: notes, the coils' measured resistances) comes from `base`.
     design::DesignSettings Read(const design::DesignSettings& base) const;
 
     // Puts a chosen file's path into its entry, as if typed.

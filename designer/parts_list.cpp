@@ -1,8 +1,12 @@
 #include "parts_list.h"
 
 #include <cstdio>
+#include <map>
+#include <tuple>
 
+#include "errors.h"
 #include "number_text.h"
+#include "plot_elements.h"
 #include "separator.h"
 #include "units.h"
 
@@ -42,7 +46,92 @@ std::string Label(std::string_view label)
     return std::string(label);
 }
 
+bool IsResistance(const std::string& text)
+{
+    try {
+        return TextToNumber(text) > 0;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+struct Stressed {
+    analysis::Peak peak;
+    analysis::StressMeasure measure;
+    std::string page;  // where a driver takes the most, as its page's caption
+};
+
+// The largest of a part's stresses over the pages: the pad's parts and a
+// driver's networks are there on every page.
+void Keep(std::optional<Stressed>& kept, const analysis::Peak& peak, analysis::StressMeasure measure,
+          std::string_view page = {})
+{
+    if (!kept || peak.value > kept->peak.value)
+        kept = Stressed{peak, measure, std::string(page)};
+}
+
+std::string Text(const std::optional<Stressed>& stressed)
+{
+    return stressed ? PeakText(stressed->peak, stressed->measure) : std::string();
+}
+
+// The stress of every part and driver, gathered from the pages.
+struct StressTable {
+    std::array<std::optional<Stressed>, kCellCount> cells;
+    std::map<std::tuple<analysis::Driver, analysis::Network, std::string_view>, std::optional<Stressed>> networks;
+    analysis::ByDriver<std::optional<Stressed>> drivers;
+
+    explicit StressTable(const std::optional<PartsReport>& parts)
+    {
+        if (!parts || !parts->stress)
+            return;
+        for (const analysis::PageStress& page : parts->stress->pages)
+            for (const analysis::SectionStress& section : page.sections) {
+                for (const analysis::CellStress& part : section.parts)
+                    Keep(cells[static_cast<std::size_t>(part.cell)], part.peak, part.measure);
+                for (const analysis::NetworkPartStress& part : section.networks)
+                    Keep(networks[{section.driver, part.network, part.label}], part.peak, part.measure);
+                Keep(drivers[section.driver], section.driverWatts, analysis::StressMeasure::Watts,
+                     PageCaption(page.page));
+            }
+    }
+};
+
+// A coil's resistance and winding, where it has them.
+void AddCoil(PartRow& row, const CellInfo& info, const Calculation& calculation)
+{
+    row.cellId = std::string(info.id);
+    if (const auto typed = calculation.dcrTexts.find(row.cellId); typed != calculation.dcrTexts.end()) {
+        row.dcr = typed->second;
+        row.dcrWrong = !IsResistance(typed->second);
+    }
+    if (!calculation.parts)
+        return;
+    for (const CoilReport& coil : calculation.parts->coils) {
+        if (coil.cell != info.cell)
+            continue;
+        if (coil.winding)
+            row.winding = WindingText(*coil.winding);
+        else if (calculation.parts->wireMm)
+            row.winding = "ani jeden závit sa nezmestí";
+        if (!coil.measured && coil.winding) {
+            row.dcr = plot::Short(coil.ohms, DecimalSeparator(), 4);
+            row.dcrEstimated = true;
+        }
+    }
+}
+
 }  // namespace
+
+std::string CellGroup(const CellInfo& info)
+{
+    std::string group(PageCaption(info.page));
+    if (!SectionCaption(info.section).empty())
+        group += " – " + std::string(SectionCaption(info.section));
+    return group;
+}
+
+std::string CellLabel(const CellInfo& info) { return Label(info.label); }
 
 std::string DeviationText(long double percent)
 {
@@ -56,21 +145,22 @@ std::string DeviationText(long double percent)
 
 std::vector<PartRow> PartsList(const Calculation& calculation)
 {
+    const StressTable stress(calculation.parts);
     std::vector<PartRow> rows;
     for (const CellInfo& info : CellTable()) {
         const std::string* text = LastWrite(calculation.record, info.cell);
         // A two-way system's band-pass cells hold a placeholder, not a part.
         if (text == nullptr || *text == kTwoWayPlaceholder)
             continue;
-        std::string group(PageCaption(info.page));
-        if (!SectionCaption(info.section).empty())
-            group += " – " + std::string(SectionCaption(info.section));
-        PartRow row{group, Label(info.label), *text,
-                    std::string(analysis::UnitSymbol(analysis::UnitOfText(info.unit))), {}, {}};
+        const analysis::Unit unit = analysis::UnitOfText(info.unit);
+        PartRow row{CellGroup(info), CellLabel(info), *text, std::string(analysis::UnitSymbol(unit)), {}, {}};
         if (const auto& standard = calculation.standard[static_cast<std::size_t>(info.cell)]) {
             row.standard = standard->text;
             row.deviation = DeviationText(standard->deviationPercent);
         }
+        if (unit == analysis::Unit::Millihenry)
+            AddCoil(row, info, calculation);
+        row.stress = Text(stress.cells[static_cast<std::size_t>(info.cell)]);
         rows.push_back(std::move(row));
     }
     if (const auto& alignment = calculation.alignment)
@@ -98,22 +188,56 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                     row.standard = driver.standard[n][p].text;
                     row.deviation = DeviationText(driver.standard[n][p].deviationPercent);
                 }
+                if (const auto found = stress.networks.find({driver.driver, network.network, part.label});
+                    found != stress.networks.end())
+                    row.stress = Text(found->second);
                 rows.push_back(std::move(row));
             }
+        }
+    // What each driver takes in, at the page where it takes the most.
+    for (const analysis::Driver driver : analysis::kDrivers)
+        if (const auto& most = stress.drivers[driver]) {
+            PartRow row{"Príkon reproduktorov", std::string(DriverCaption(driver)), {}, {}, {}, {}};
+            row.stress = Text(most) + ", " + most->page;
+            rows.push_back(std::move(row));
         }
     return rows;
 }
 
+PartsColumns ColumnsOf(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series)
+{
+    PartsColumns columns{series.has_value()};
+    for (const PartRow& row : rows) {
+        columns.dcr = columns.dcr || !row.dcr.empty();
+        columns.winding = columns.winding || !row.winding.empty();
+        columns.stress = columns.stress || !row.stress.empty();
+    }
+    return columns;
+}
+
 std::string PartsText(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series)
 {
+    const PartsColumns columns = ColumnsOf(rows, series);
     std::string out = "Skupina\tSúčiastka\tHodnota\tJednotka";
-    if (series)
+    if (columns.standard)
         out += "\t" + std::string(analysis::SeriesName(*series)) + "\tOdchýlka (%)";
+    if (columns.dcr)
+        out += "\tOdpor cievky (Ω)";
+    if (columns.winding)
+        out += "\tVinutie";
+    if (columns.stress)
+        out += "\tNamáhanie";
     out += "\n";
     for (const PartRow& row : rows) {
         out += row.group + "\t" + row.label + "\t" + row.value + "\t" + row.unit;
-        if (series)
+        if (columns.standard)
             out += "\t" + row.standard + "\t" + row.deviation;
+        if (columns.dcr)
+            out += "\t" + row.dcr;
+        if (columns.winding)
+            out += "\t" + row.winding;
+        if (columns.stress)
+            out += "\t" + row.stress;
         out += "\n";
     }
     return out;

@@ -15,10 +15,32 @@ struct PartRow {
     std::string unit;       // "mH", "µF", "Ω"
     std::string standard;   // the nearest standard value; empty without a series
     std::string deviation;  // "-8.11", in percent; empty without a series
+    // A coil of the slope pages takes a measured resistance, typed into the list.
+    std::string cellId{};   // "12dB-LP-L1"; empty for every other part
+    std::string dcr{};      // in ohms: as typed, else the wire's estimate, else empty
+    bool dcrEstimated = false;
+    bool dcrWrong = false;  // typed, but no resistance
+    std::string winding{};  // the coil wound from the wire; empty without one
+    std::string stress{};   // "8.314 W pri 3.12 kHz"; empty without a drive
 };
+
+// "12 dB/okt. – Dolný priepust" and "L1", as the list names a cell's part.
+std::string CellGroup(const CellInfo& info);
+std::string CellLabel(const CellInfo& info);
 
 // Every part the calculation wrote, page by page, then the networks of the modelled drivers.
 std::vector<PartRow> PartsList(const Calculation& calculation);
+
+// The columns a list has beyond the value: with a series, the standard value
+// and its deviation; the coils' resistance, their windings and the stress when
+// any row has one.
+struct PartsColumns {
+    bool standard = false;
+    bool dcr = false;
+    bool winding = false;
+    bool stress = false;
+};
+PartsColumns ColumnsOf(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series);
 
 // Tab-separated lines with a header, for a mail or a spreadsheet.
 std::string PartsText(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series);

@@ -10,15 +10,27 @@
 
 namespace crossover::designer {
 
+namespace {
+
+constexpr int kColumns = 9;
+
+}  // namespace
+
 PartsView::PartsView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableWidget(0, 6);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_ = new QTableWidget(0, kColumns);
+    // Only a coil's resistance is typed here, and it opens by typing or a double click.
+    table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setHorizontalHeaderLabels({tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"),
+                                       tr("Štandardná hodnota"), tr("Odchýlka (%)"), tr("Odpor cievky (Ω)"),
+                                       tr("Vinutie"), tr("Namáhanie")});
+    connect(table_, &QTableWidget::itemChanged, this, &PartsView::OnItemChanged);
     layout->addWidget(table_);
     auto* buttons = new QHBoxLayout;
     copy_ = new QPushButton(tr("&Kopírovať súčiastky"));
@@ -30,41 +42,80 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
 
 void PartsView::Show(const Calculation& calculation)
 {
+    const QSignalBlocker blocker(table_);
     std::vector<PartRow> rows = PartsList(calculation);
+    const PartsColumns before = ColumnsOf(rows_, series_);
+    const PartsColumns after = ColumnsOf(rows, calculation.series);
     // Measuring every cell is the dearest part of an edit; the widths change with the
-    // set of parts, hardly ever with a value.
-    const bool reshaped = rows.size() != rows_.size() || calculation.series != series_ || table_->rowCount() == 0;
+    // set of parts and columns, hardly ever with a value.
+    const bool reshaped = rows.size() != rows_.size() || calculation.series != series_ || table_->rowCount() == 0
+                          || before.winding != after.winding || before.stress != after.stress;
     rows_ = std::move(rows);
     series_ = calculation.series;
+    bool coils = false;
+    for (const PartRow& row : rows_)
+        coils = coils || !row.cellId.empty();
     if (reshaped) {
-        QStringList headers = {tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"), tr("Štandardná hodnota"),
-                               tr("Odchýlka (%)")};
         if (series_)
-            headers[4] = QString::fromUtf8(analysis::SeriesName(*series_).data());
-        table_->setHorizontalHeaderLabels(headers);
+            table_->horizontalHeaderItem(4)->setText(QString::fromUtf8(analysis::SeriesName(*series_).data()));
         table_->setColumnHidden(4, !series_);
         table_->setColumnHidden(5, !series_);
         table_->setRowCount(int(rows_.size()));
     }
+    // A coil's resistance can be typed whenever there is a coil; the rest only when known.
+    table_->setColumnHidden(kResistanceColumn, !coils);
+    table_->setColumnHidden(7, !after.winding);
+    table_->setColumnHidden(8, !after.stress);
     for (int r = 0; r < int(rows_.size()); ++r) {
         const PartRow& row = rows_[std::size_t(r)];
-        const std::string* texts[] = {&row.group, &row.label, &row.value, &row.unit, &row.standard, &row.deviation};
-        for (int c = 0; c < 6; ++c) {
+        const std::string* texts[] = {&row.group,    &row.label, &row.value,   &row.unit,  &row.standard,
+                                      &row.deviation, &row.dcr,   &row.winding, &row.stress};
+        for (int c = 0; c < kColumns; ++c) {
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
-                if (c >= 2)
-                    item->setTextAlignment(c == 3 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                if (c >= 2 && c != 3 && c != 7)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                else
+                    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 table_->setItem(r, c, item);
             }
             const QString text = QString::fromStdString(*texts[c]);
             if (item->text() != text)
                 item->setText(text);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (c == kResistanceColumn && !row.cellId.empty())
+                flags |= Qt::ItemIsEditable;
+            if (item->flags() != flags)
+                item->setFlags(flags);
         }
+        // An estimate stands aside from a measured value; a wrong one is marked as the entries are.
+        QTableWidgetItem* resistance = table_->item(r, kResistanceColumn);
+        QFont font = resistance->font();
+        font.setItalic(row.dcrEstimated);
+        resistance->setFont(font);
+        resistance->setForeground(row.dcrEstimated ? QBrush(QColor(110, 110, 110)) : QBrush());
+        resistance->setBackground(row.dcrWrong ? QBrush(QColor(255, 220, 220)) : QBrush());
+        resistance->setToolTip(row.dcrEstimated ? tr("odhad z drôtu; nameraný odpor ho nahradí")
+                               : row.cellId.empty() ? QString()
+                                                    : tr("nameraný odpor cievky; prázdne: odhad z drôtu"));
     }
     if (reshaped)
         table_->resizeColumnsToContents();
     copy_->setEnabled(!rows_.empty());
+}
+
+void PartsView::OnItemChanged(QTableWidgetItem* item)
+{
+    if (item->column() != kResistanceColumn || item->row() >= int(rows_.size()))
+        return;
+    const PartRow& row = rows_[std::size_t(item->row())];
+    if (row.cellId.empty() || item->text().toStdString() == row.dcr)
+        return;
+    // The list is rebuilt from the new calculation: not while its editor still commits.
+    const std::string cell = row.cellId;
+    const QString text = item->text().trimmed();
+    QMetaObject::invokeMethod(this, [this, cell, text] { Q_EMIT ResistanceEdited(cell, text); }, Qt::QueuedConnection);
 }
 
 void PartsView::Copy() const

@@ -6,6 +6,7 @@
 
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace crossover::designer {
 
@@ -23,7 +24,16 @@ public:
     QTableWidget* Table() const { return table_; }
     const std::vector<PartRow>& Rows() const { return rows_; }
 
+    // Where a coil's measured resistance is typed.
+    static constexpr int kResistanceColumn = 6;
+
+Q_SIGNALS:
+    // A coil's resistance typed into the list; empty text takes it back.
+    void ResistanceEdited(const std::string& cellId, const QString& text);
+
 private:
+    void OnItemChanged(QTableWidgetItem* item);
+
     QTableWidget* table_;
     QPushButton* copy_;
     std::vector<PartRow> rows_;

@@ -128,8 +128,11 @@ std::pair<crossover::design::DesignSettings, QStringList> ThreeWayVariant(const 
         parts.toleranceC = "10";
         parts.samples = "40";
         parts.seed = "7";
+        parts.voltage = "12";
+        parts.dcr["12dB-LP-L1"] = "0.31";
         settings.realParts = parts;
-        options += {"--wire", "0.8", "--tolerance", "L=5,C=10", "--samples", "40", "--seed", "7"};
+        options += {"--wire", "0.8",    "--tolerance", "L=5,C=10", "--samples", "40",
+                    "--seed", "7",      "--voltage",   "12",       "--dcr",     "12dB-LP-L1=0.31"};
     }
     return {settings, options};
 }
@@ -159,7 +162,17 @@ QStringList WindowParts(const DesignWindow& window)
 void Type(QLineEdit& entry, const QString& text)
 {
     entry.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&entry, Qt::Key_Delete);
     QTest::keyClicks(&entry, text);
+}
+
+// Pastes the text over an entry's, one edit however long: typed, each keystroke would recalculate.
+void Paste(QLineEdit& entry, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    entry.selectAll();
+    QTest::keyClick(&entry, Qt::Key_V, Qt::ControlModifier);
 }
 
 }  // namespace
@@ -401,13 +414,14 @@ private Q_SLOTS:
         settings.realParts->wire = "x";
         window.Apply(settings);
         QVERIFY(!window.Result().Analysed());
-        QVERIFY(window.StatusText().contains(QStringLiteral("--wire")));
+        const QString wire = QStringLiteral("Priemer drôtu musí byť kladné reálne číslo!");
+        QCOMPARE(window.StatusText(), wire);
         QCOMPARE(window.Inputs().Entry(FieldRef{Field::Wire})->text(), QStringLiteral("x"));
-        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).startsWith(QStringLiteral("--wire")));
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Wire}), wire);
         Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("100"));
-        QVERIFY(window.Inputs().MessageBeside(FieldRef{Field::Wire}).contains(QStringLiteral("--wire")));
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Wire}), wire);
         Type(*window.Inputs().Entry(FieldRef{Field::Wire}), QStringLiteral("0.8"));
-        QVERIFY(window.StatusText().startsWith(QStringLiteral("--tolerance L")));
+        QCOMPARE(window.StatusText(), QStringLiteral("Tolerancia cievok je číslo od 0 do menej ako 100 %!"));
         QVERIFY(!window.Result().Analysed());
         // The tolerances draw their band around the exact curves.
         Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("5"));
@@ -425,6 +439,180 @@ private Q_SLOTS:
         QVERIFY(window.OpenFile(path));
         QVERIFY(!window.Result().Analysed());
         QVERIFY(window.StatusText().contains(folder.filePath(QStringLiteral("tweeter.zma"))));
+    }
+
+    void EachRealPartsEntrySaysWhatIsWrongBesideIt_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString tolerance = QStringLiteral("je číslo od 0 do menej ako 100 %!");
+        const QString samples = QStringLiteral("Počet vzoriek je celé číslo od 1 do 100000!");
+        const struct {
+            const char* name;
+            Field field;
+            const char* text;
+            QString message;
+        } rows[] = {
+            {"no wire", Field::Wire, "0", QStringLiteral("Priemer drôtu musí byť kladné reálne číslo!")},
+            {"inductors", Field::ToleranceL, "-1", QStringLiteral("Tolerancia cievok ") + tolerance},
+            {"capacitors", Field::ToleranceC, "x", QStringLiteral("Tolerancia kondenzátorov ") + tolerance},
+            {"resistors", Field::ToleranceR, "100", QStringLiteral("Tolerancia odporov ") + tolerance},
+            {"power", Field::Power, "0", QStringLiteral("Výkon musí byť kladné reálne číslo!")},
+            {"voltage", Field::Voltage, "-3", QStringLiteral("Napätie musí byť kladné reálne číslo!")},
+            {"no samples", Field::Samples, "0", samples},
+            {"too many samples", Field::Samples, "100001", samples},
+            {"half a sample", Field::Samples, "1.5", samples},
+            {"seed", Field::Seed, "-1", QStringLiteral("Semienko je celé číslo od 0 do 18446744073709551615!")},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << int(row.field) << QString::fromLatin1(row.text) << row.message;
+    }
+
+    void EachRealPartsEntrySaysWhatIsWrongBesideIt()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->toleranceC = "5";  // a band to draw, whichever entry is typed into
+        settings.realParts->samples = "20";
+        window.Apply(settings);
+        const FieldRef entry{Field(field)};
+        const QString before = window.Inputs().Entry(entry)->text();
+        Paste(*window.Inputs().Entry(entry), text);
+        QCOMPARE(window.Inputs().Entry(entry)->text(), text);
+        QCOMPARE(window.Inputs().MessageBeside(entry), message);
+        QCOMPARE(window.StatusText(), message);
+        QVERIFY(!window.Result().Analysed());
+        Type(*window.Inputs().Entry(entry), before);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QVERIFY(window.Inputs().MessageBeside(entry).isEmpty());
+    }
+
+    void ThePowerOrTheVoltageDrivesThePartsNotBoth()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        Type(*window.Inputs().Entry(FieldRef{Field::Power}), QStringLiteral("50"));
+        QVERIFY(window.Result().parts && window.Result().parts->stress);
+        QVERIFY(window.Settings().realParts->power == std::string("50"));
+        Type(*window.Inputs().Entry(FieldRef{Field::Voltage}), QStringLiteral("20"));
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Voltage}),
+                 QStringLiteral("Zadajte výkon alebo napätie, nie oboje!"));
+        QVERIFY(!window.Result().Analysed());
+        Type(*window.Inputs().Entry(FieldRef{Field::Power}), QString());
+        QVERIFY(window.Result().parts && window.Result().parts->stress);
+        QCOMPARE(double(window.Result().parts->stress->volts), 20.0);
+    }
+
+    // The windings and the stress of each part, as crossover-calc's listing gives them.
+    void ThePartsListShowsWindingsAndStressAsTheCalculatorListsThem()
+    {
+        QTemporaryDir folder;
+        const auto [settings, options] = ThreeWayVariant(QStringLiteral("real parts"));
+        const QString path = folder.filePath(QStringLiteral("parts.json"));
+        crossover::design::SaveDesign(path.toStdString(), settings, '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(path));
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC), options);
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        const QString listing = QString::fromUtf8(calc.readAllStandardOutput());
+
+        int coils = 0, stressed = 0, drivers = 0;
+        for (const auto& row : window.Parts().Rows()) {
+            const QString stress = QString::fromStdString(row.stress);
+            if (row.group == "Príkon reproduktorov") {
+                // "… W pri … Hz, 12 dB/okt.": the most of every page's.
+                QVERIFY2(listing.contains(QStringLiteral("reproduktor: ") + stress.section(QStringLiteral(", "), 0, 0)),
+                         qPrintable(stress));
+                ++drivers;
+                continue;
+            }
+            QVERIFY2(!stress.isEmpty(), row.label.c_str());
+            QVERIFY2(listing.contains(QStringLiteral(": ") + stress + QLatin1Char('\n')), qPrintable(stress));
+            ++stressed;
+            if (row.cellId.empty())
+                continue;
+            ++coils;
+            const QString winding = QString::fromStdString(row.winding);
+            QVERIFY2(listing.contains(winding.section(QStringLiteral(", "), 0, 2)), qPrintable(winding));
+            if (row.cellId == "12dB-LP-L1") {
+                QCOMPARE(row.dcr, std::string("0.31"));
+                QVERIFY(!row.dcrEstimated);
+            } else {
+                QVERIFY(row.dcrEstimated);
+                QVERIFY2(listing.contains(QStringLiteral("použitý odpor ") + QString::fromStdString(row.dcr) + " Ohm\n"),
+                         row.dcr.c_str());
+            }
+        }
+        QVERIFY(coils >= 6);
+        QVERIFY(stressed > coils);
+        QCOMPARE(drivers, 3);
+        const QString copied = QString::fromStdString(crossover::designer::PartsText(window.Parts().Rows(), settings.series));
+        QVERIFY(copied.startsWith(QStringLiteral("Skupina\tSúčiastka\tHodnota\tJednotka\tE12\tOdchýlka (%)\t"
+                                                 "Odpor cievky (Ω)\tVinutie\tNamáhanie\n")));
+    }
+
+    // A coil's measured resistance is typed into its row of the parts list.
+    void ACoilsResistanceIsTypedIntoThePartsList()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(ThreeWayDesign());
+        QTableWidget& table = *window.Parts().Table();
+        const auto& rows = window.Parts().Rows();
+        int r = 0;
+        while (rows[std::size_t(r)].cellId != "12dB-LP-L1")
+            ++r;
+        const auto typeInto = [&](const QString& text) {
+            QTableWidgetItem* item = table.item(r, crossover::designer::PartsView::kResistanceColumn);
+            QVERIFY(item->flags() & Qt::ItemIsEditable);
+            table.editItem(item);
+            auto* editor = table.viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            Type(*editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The delegate commits, then the list reports, each in a posted event.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto cellOhms = [&] {
+            for (const auto& coil : window.Result().parts->coils)
+                if (coil.cell == crossover::ResultCell::LP12_L1)
+                    return double(coil.ohms);
+            return -1.0;
+        };
+
+        typeInto(QStringLiteral("0.5"));
+        QVERIFY(window.Settings().realParts && window.Settings().realParts->dcr.at("12dB-LP-L1") == "0.5");
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QCOMPARE(cellOhms(), 0.5);
+        QVERIFY(window.Modified());
+
+        typeInto(QStringLiteral("x"));
+        QCOMPARE(window.StatusText(),
+                 QStringLiteral("Odpor cievky L1 (12 dB/okt. – Dolný priepust) musí byť kladné reálne číslo!"));
+        QVERIFY(rows[std::size_t(r)].dcrWrong);
+        QCOMPARE(table.item(r, crossover::designer::PartsView::kResistanceColumn)->text(), QStringLiteral("x"));
+
+        // Each resistance typed is a step of undo; emptied, the coil is ideal again.
+        window.UndoStack().undo();
+        QCOMPARE(cellOhms(), 0.5);
+        typeInto(QString());
+        QVERIFY(!window.Settings().realParts.has_value());
+        QVERIFY(!window.Result().parts.has_value());
     }
 
     // A measured tweeter chosen with "…", named from the design's folder, as crossover-calc reads it.
