@@ -115,6 +115,12 @@ std::optional<Problem> RealPartsProblem(const std::string& message)
     for (const auto& [option, field, text] : table)
         if (message.starts_with(option))
             return Problem{FieldRef{field}, text};
+    for (const Driver driver : analysis::kDrivers) {
+        const std::string prefix = "--driver " + std::string(DriverId(driver)) + ": offset ";
+        if (message.starts_with(prefix))
+            return Problem{FieldRef{Field::Offset, driver},
+                           std::string(DriverCaption(driver)) + ": posun musí byť číslo v milimetroch!"};
+    }
     // "--dcr 12dB-LP-L1 is not a number: …" names its coil as the parts list does.
     for (const CellInfo& info : CellTable())
         if (message.starts_with("--dcr " + std::string(info.id) + " "))
@@ -303,8 +309,12 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
         const auto& given = settings.drivers[static_cast<std::size_t>(driver)];
         if (!given || (driver == Driver::Midrange && request.Band == BandChoice::TwoWay))
             continue;
+        // The offset moves the measured pressure; without that file it has nothing to move.
+        if (Given(given->offset) && !Given(given->frd))
+            out.problems.push_back({FieldRef{Field::Offset, driver},
+                                    std::string(DriverCaption(driver)) + ": posun platí pre meranie tlaku (.frd)!"});
         // A measured driver needs no model: its files stand for it.
-        if (!Given(given->re) && (Given(given->zma) || Given(given->frd)))
+        if (!Given(given->re) && (Given(given->zma) || Given(given->frd) || Given(given->offset)))
             continue;
         const auto model = ReadModel(driver, *given, out.problems);
         if (!model)

@@ -14,12 +14,12 @@ enum class Field {
     From, To, PointsPerDecade,
     Wire, ToleranceL, ToleranceC, ToleranceR,
     Power, Voltage, Samples, Seed,
-    Zma, Frd,
+    Zma, Frd, Offset,
 };
 
 struct FieldRef {
     Field field;
-    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes, Zma and Frd only
+    analysis::Driver driver = analysis::Driver::Woofer;  // for Re to Qes, Zma, Frd and Offset only
 
     bool operator==(const FieldRef&) const = default;
 };

@@ -175,6 +175,7 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     auto* measuredGrid = new QGridLayout(measured);
     measuredGrid->addWidget(new QLabel(tr("impedancia (.zma)")), 0, 1, 1, 2);
     measuredGrid->addWidget(new QLabel(tr("tlak (.frd)")), 0, 3, 1, 2);
+    measuredGrid->addWidget(new QLabel(tr("posun (mm)")), 0, 5);
     for (const Driver driver : analysis::kDrivers) {
         const int index = static_cast<int>(driver);
         const int row = 1 + 2 * index;
@@ -192,10 +193,14 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
             measuredGrid->addWidget(choose, row, column + 1);
             messages.fields.push_back(ref);
         }
-        messages.message = AddMessage(*measuredGrid, row + 1, 0, 5);
+        // How far the driver's acoustic centre lies behind the reference; only with its pressure file.
+        const FieldRef offset{Field::Offset, driver};
+        measuredGrid->addWidget(AddEntry(offset, measured, 56), row, 5);
+        messages.fields.push_back(offset);
+        messages.message = AddMessage(*measuredGrid, row + 1, 0, 6);
         rows_.push_back(std::move(messages));
     }
-    measuredGrid->setColumnStretch(5, 1);
+    measuredGrid->setColumnStretch(6, 1);
     layout->addWidget(measured);
     // Few designs have measurements: their entries stay out of the way until wanted.
     measuredShown_ = new QCheckBox(tr("&Merania"));
@@ -356,6 +361,7 @@ void InputsPanel::EnableForBands()
             Entry(FieldRef{field, driver})->setEnabled(used);
             choosers_.at(KeyOf(FieldRef{field, driver}))->setEnabled(used);
         }
+        Entry(FieldRef{Field::Offset, driver})->setEnabled(used);
         inverted_[index]->setEnabled(used && ownPolarity_->isChecked());
     }
 }
@@ -385,11 +391,13 @@ void InputsPanel::Show(const design::DesignSettings& settings)
         const design::DriverSettings& shown = given ? *given : none;
         // A driver given by its files alone has no model.
         SetChecked(*modelled_[static_cast<std::size_t>(driver)],
-                   given && (shown.re || shown.le || shown.fs || shown.qms || shown.qes || (!shown.zma && !shown.frd)));
-        if (shown.zma || shown.frd)
+                   given && (shown.re || shown.le || shown.fs || shown.qms || shown.qes
+                            || (!shown.zma && !shown.frd && !shown.offset)));
+        if (shown.zma || shown.frd || shown.offset)
             measuredShown_->setChecked(true);
         SetText(*Entry(FieldRef{Field::Zma, driver}), Text(shown.zma));
         SetText(*Entry(FieldRef{Field::Frd, driver}), Text(shown.frd));
+        SetText(*Entry(FieldRef{Field::Offset, driver}), Text(shown.offset));
         SetText(*Entry(FieldRef{Field::Re, driver}), Text(shown.re));
         SetText(*Entry(FieldRef{Field::Le, driver}), Text(shown.le));
         SetText(*Entry(FieldRef{Field::Fs, driver}), Text(shown.fs));
@@ -447,15 +455,16 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
         const bool modelled = modelled_[static_cast<std::size_t>(driver)]->isChecked();
         const auto zma = Optional(*Entry(FieldRef{Field::Zma, driver}));
         const auto frd = Optional(*Entry(FieldRef{Field::Frd, driver}));
-        if (!modelled && !zma && !frd) {
+        const auto offset = Optional(*Entry(FieldRef{Field::Offset, driver}));
+        if (!modelled && !zma && !frd && !offset) {
             given.reset();
             continue;
         }
-        // An offset the panel does not show stays with the driver.
         if (!given)
             given.emplace();
         given->zma = zma;
         given->frd = frd;
+        given->offset = offset;
         if (!modelled) {
             given->re = given->le = given->fs = given->qms = given->qes = std::nullopt;
             continue;

@@ -615,6 +615,39 @@ private Q_SLOTS:
         QVERIFY(!window.Result().parts.has_value());
     }
 
+    void AnOffsetMovesTheMeasuredPressureOnly()
+    {
+        QTemporaryDir folder;
+        const QString frd = folder.filePath(QStringLiteral("tweeter.frd"));
+        WriteImpedance(frd, 90);  // read as a pressure: about 90 dB
+        auto settings = ThreeWayDesign();
+        settings.drivers[2] = crossover::design::DriverSettings{};
+        settings.drivers[2]->frd = frd.toStdString();
+        settings.drivers[2]->offset = "20";
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        const FieldRef offset{Field::Offset, Driver::Tweeter};
+        QLineEdit& entry = *window.Inputs().Entry(offset);
+        QCOMPARE(entry.text(), QStringLiteral("20"));
+        QVERIFY(window.Inputs().MeasuredShown()->isChecked());
+        QCOMPARE(double(window.Result().report.measured[Driver::Tweeter]->offsetMm), 20.0);
+
+        Type(entry, QStringLiteral("x"));
+        QCOMPARE(window.Inputs().MessageBeside(offset),
+                 QStringLiteral("Vysokotónový reproduktor: posun musí byť číslo v milimetroch!"));
+        Type(entry, QStringLiteral("-15"));
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QVERIFY(window.Settings().drivers[2]->offset == std::string("-15"));
+        QCOMPARE(double(window.Result().report.measured[Driver::Tweeter]->offsetMm), -15.0);
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Frd, Driver::Tweeter}), QString());
+        QCOMPARE(window.Inputs().MessageBeside(offset),
+                 QStringLiteral("Vysokotónový reproduktor: posun platí pre meranie tlaku (.frd)!"));
+        QVERIFY(!window.Result().Analysed());
+    }
+
     // A measured tweeter chosen with "…", named from the design's folder, as crossover-calc reads it.
     void AMeasuredDriverIsReadAndReadAgainWhenItChanges()
     {
