@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QUndoCommand>
 
 #include <cmath>
@@ -104,11 +106,20 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumWidth(inputs_->sizeHint().width() + 4);
 
+    // The notes are the design's own words: beside its parts, out of the inputs' way.
+    notes_ = new QPlainTextEdit;
+    notes_->setTabChangesFocus(true);
+    notes_->setPlaceholderText(tr("Poznámky k návrhu: reproduktory, skrinka, merania…"));
+    connect(notes_, &QPlainTextEdit::textChanged, this, &DesignWindow::OnNotesEdited);
+    lower_ = new QTabWidget;
+    lower_->addTab(parts_, tr("Súčiastky"));
+    lower_->addTab(notes_, tr("Poznámky"));
+
     right_ = new QSplitter(Qt::Vertical);
     right_->addWidget(plot_);
-    right_->addWidget(parts_);
+    right_->addWidget(lower_);
     right_->setStretchFactor(0, 3);
-    right_->setStretchFactor(1, 1);
+    right_->setStretchFactor(1, 2);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(scroll);
     split->addWidget(right_);
@@ -206,11 +217,29 @@ void DesignWindow::OnResistanceEdited(const std::string& cellId, const QString& 
     undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
 }
 
+void DesignWindow::OnNotesEdited()
+{
+    design::DesignSettings after = settings_;
+    after.notes = notes_->toPlainText().toStdString();
+    if (after == settings_)
+        return;
+    undo_.push(new EditCommand(*this, settings_, std::move(after), kNotesKey));
+}
+
 void DesignWindow::Apply(const design::DesignSettings& settings)
 {
+    // The notes change nothing the calculation reads.
+    design::DesignSettings others = settings_;
+    others.notes = settings.notes;
+    const bool notesOnly = others == settings && settings.notes != settings_.notes;
     settings_ = settings;
     inputs_->Show(settings_);
-    Recalculate();
+    if (notes_->toPlainText().toStdString() != settings_.notes) {
+        const QSignalBlocker blocker(notes_);
+        notes_->setPlainText(QString::fromStdString(settings_.notes));
+    }
+    if (!notesOnly)
+        Recalculate();
 }
 
 void DesignWindow::Recalculate()

@@ -10,7 +10,9 @@
 
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QSplitter;
+class QTabWidget;
 
 namespace crossover::designer {
 
@@ -53,6 +55,7 @@ public:
     InputsPanel& Inputs() const { return *inputs_; }
     PartsView& Parts() const { return *parts_; }
     PlotPanel& PlotArea() const { return *plot_; }
+    QPlainTextEdit& Notes() const { return *notes_; }
     QUndoStack& UndoStack() { return undo_; }
 
     // Shows the settings and recalculates; the undo stack's commands call it.
@@ -68,6 +71,7 @@ private:
     void BuildMenus();
     void OnEdited(int key);
     void OnResistanceEdited(const std::string& cellId, const QString& text);
+    void OnNotesEdited();
     void Recalculate();
     void ChooseMeasurement(FieldRef field);
     void WatchMeasurements();
@@ -79,6 +83,9 @@ private:
     void FillRecentMenu();
     void Export(const char* extension, const QString& filter);
     QString DisplayName() const;
+
+    // Typing into the notes is one step of undo, as into any entry.
+    static constexpr int kNotesKey = 1001;
 
     UserDialogs& dialogs_;
     design::DesignSettings settings_;
@@ -92,6 +99,8 @@ private:
     InputsPanel* inputs_;
     PartsView* parts_;
     PlotPanel* plot_;
+    QPlainTextEdit* notes_;
+    QTabWidget* lower_;
     QSplitter* right_;
     QLabel* status_;
     QMenu* recentMenu_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -613,6 +614,30 @@ private Q_SLOTS:
         typeInto(QString());
         QVERIFY(!window.Settings().realParts.has_value());
         QVERIFY(!window.Result().parts.has_value());
+    }
+
+    void NotesAreTypedSavedAndUndoneWithoutARecalculation()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        const int calculations = window.Calculations();
+        QTest::keyClicks(&window.Notes(), QStringLiteral("Skrinka 40 l, basreflex."));
+        QCOMPARE(window.Settings().notes, std::string("Skrinka 40 l, basreflex."));
+        QCOMPARE(window.Calculations(), calculations);
+        QVERIFY(window.Modified());
+        // Typing is one step of undo.
+        window.UndoStack().undo();
+        QVERIFY(window.Notes().toPlainText().isEmpty());
+        window.UndoStack().redo();
+
+        dialogs.savePath = folder.filePath(QStringLiteral("notes.json"));
+        QVERIFY(window.SaveAs());
+        DesignWindow reopened(dialogs);
+        QVERIFY(reopened.OpenFile(dialogs.savePath));
+        QCOMPARE(reopened.Notes().toPlainText(), QStringLiteral("Skrinka 40 l, basreflex."));
+        QVERIFY(!reopened.Modified());
     }
 
     void AnOffsetMovesTheMeasuredPressureOnly()
