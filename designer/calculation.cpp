@@ -253,6 +253,12 @@ CalculationRequest RequestOf(const design::DesignSettings& settings)
     return request;
 }
 
+analysis::ToleranceBands BandOf(const Calculation& calculation)
+{
+    return analysis::AnalyseTolerances(*calculation.design, calculation.frequencies, calculation.inversion,
+                                       *calculation.bandWanted);
+}
+
 design::DesignSettings CalculatorSettings(const design::DesignSettings& settings)
 {
     design::DesignSettings out = settings;
@@ -281,6 +287,7 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.report = ResponseReport{};
     out.alignment.reset();
     out.parts.reset();
+    out.bandWanted.reset();
     out.dcrTexts = settings.realParts ? settings.realParts->dcr : std::map<std::string, std::string>{};
     out.standard = {};
     out.design.reset();
@@ -360,16 +367,25 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     if (!out.record.shown || out.record.error || !out.problems.empty() || !out.grid)
         return;
     try {
-        out.report = AnalyseCalculation(options, out.record, run.standard, run.drivers);
+        CliOptions withoutBand = options;
+        withoutBand.parts.tolerances.reset();
+        out.report = AnalyseCalculation(withoutBand, out.record, run.standard, run.drivers);
         out.design = DesignOfCalculation(options, out.record, run.drivers);
         out.frequencies = out.report.exact.frequencies;
         if (WantsParts(options))
             out.parts = AnalyseParts(options, *out.design);
+        if (options.parts.tolerances) {
+            out.bandWanted = analysis::ToleranceRequest{*options.parts.tolerances, options.parts.samples,
+                                                        options.parts.seed, 0};
+            out.report.tolerance = *out.bandWanted;
+            out.inversion = options.response.inversion;
+        }
     } catch (const std::exception& error) {
         out.report = ResponseReport{};
         out.report.drivers = std::move(run.drivers);
         out.design.reset();
         out.parts.reset();
+        out.bandWanted.reset();
         out.problems.push_back({std::nullopt, ErrorBoxText(error.what())});
     }
 }

@@ -13,6 +13,7 @@
 #include "response_files.h"
 #include "response.h"
 #include "standard_values.h"
+#include "tolerance.h"
 
 namespace crossover::designer {
 
@@ -42,7 +43,14 @@ struct Calculation {
     // The windings and the stress, when analysed and the design asks for them.
     std::optional<PartsReport> parts;
 
+    // The tolerances' band, when the design asks for one: drawing its networks
+    // takes a quarter of a second, so it is left out of the analysis and drawn
+    // apart, by DrawBand or in the background, into report.bands.
+    std::optional<analysis::ToleranceRequest> bandWanted;
+    std::optional<analysis::Inversion> inversion;  // of the grid, as the band needs it
+
     bool Analysed() const { return design.has_value(); }
+    bool BandMissing() const { return Analysed() && bandWanted && !report.bands; }
 };
 
 // The calculation's request: the band choice, the pad when an attenuation is typed, the texts.
@@ -53,6 +61,11 @@ CalculationRequest RequestOf(const design::DesignSettings& settings);
 // named relative to `folder` (the design file's; empty: the working folder).
 void Calculate(const design::DesignSettings& settings, const std::string& folder, Calculation& out);
 inline void Calculate(const design::DesignSettings& settings, Calculation& out) { Calculate(settings, {}, out); }
+
+// The band of the analysed design, as crossover-calc draws it.
+// Precondition: BandMissing().
+analysis::ToleranceBands BandOf(const Calculation& calculation);
+inline void DrawBand(Calculation& calculation) { calculation.report.bands = BandOf(calculation); }
 
 // The settings as crossover-calc takes them: what the designer keeps typed for
 // a switch back (a two-way system's midrange) left out, and one side of an

@@ -137,12 +137,15 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     BuildMenus();
+    bands_.setMaxThreadCount(1);
     resize(1300, 680);
     ResetTo(NewDesign(), QString());
 }
 
 DesignWindow::~DesignWindow()
 {
+    // A band still being drawn reads the window's calculation's copy; it ends first.
+    bands_.waitForDone();
     // The commands refer to the window; they go before it does.
     undo_.clear();
 }
@@ -253,6 +256,45 @@ void DesignWindow::Recalculate()
     plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr,
                        calculation_.problems.empty() ? QString()
                                                      : QString::fromStdString(calculation_.problems.front().text));
+    ShowSummary();
+    if (calculation_.BandMissing() && !bandRunning_)
+        StartBand();
+    Q_EMIT Recalculated();
+}
+
+void DesignWindow::StartBand()
+{
+    bandRunning_ = true;
+    // The job owns what it reads: the window calculates on while it runs.
+    auto job = std::make_shared<Calculation>();
+    job->design = calculation_.design;
+    job->frequencies = calculation_.frequencies;
+    job->inversion = calculation_.inversion;
+    job->bandWanted = calculation_.bandWanted;
+    const int calculation = calculations_;
+    bands_.start([this, job, calculation] {
+        auto band = std::make_shared<analysis::ToleranceBands>(BandOf(*job));
+        QMetaObject::invokeMethod(
+            this, [this, calculation, band] { OnBandDrawn(calculation, band); }, Qt::QueuedConnection);
+    });
+}
+
+void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band)
+{
+    bandRunning_ = false;
+    // A band of an older calculation is dropped; the newest one's is drawn next.
+    if (calculation != calculations_) {
+        if (calculation_.BandMissing())
+            StartBand();
+        return;
+    }
+    calculation_.report.bands = std::move(*band);
+    plot_->Plot().Show(&calculation_.report, QString());
+    ShowSummary();
+}
+
+void DesignWindow::ShowSummary()
+{
     if (!calculation_.problems.empty())
         status_->setText(QString::fromStdString(calculation_.problems.front().text));
     else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
@@ -266,7 +308,8 @@ void DesignWindow::Recalculate()
     } else {
         status_->setText(tr("Vypočítané."));
     }
-    Q_EMIT Recalculated();
+    if (calculation_.BandMissing())
+        status_->setText(status_->text() + tr(" Pásmo tolerancií sa počíta…"));
 }
 
 QString DesignWindow::DesignFolder() const { return path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath(); }
@@ -434,6 +477,11 @@ bool DesignWindow::ExportResponse(const QString& path)
     if (!calculation_.Analysed())
         return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
+    // A file has its band, whether or not the window has drawn it yet.
+    if (calculation_.BandMissing()) {
+        DrawBand(calculation_);
+        plot_->Plot().Show(&calculation_.report, QString());
+    }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
     if (const auto missing = MissingValuesMessage(calculation_.report))
         return fail(QString::fromStdString(*missing));

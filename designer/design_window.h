@@ -2,7 +2,10 @@
 
 #include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QThreadPool>
 #include <QUndoStack>
+
+#include <memory>
 
 #include "calculation.h"
 #include "design_settings.h"
@@ -61,6 +64,9 @@ public:
     // Shows the settings and recalculates; the undo stack's commands call it.
     void Apply(const design::DesignSettings& settings);
 
+    // Whether the tolerances' band of the last calculation is still being drawn.
+    bool BandPending() const { return calculation_.BandMissing(); }
+
 Q_SIGNALS:
     void Recalculated();
 
@@ -73,6 +79,9 @@ private:
     void OnResistanceEdited(const std::string& cellId, const QString& text);
     void OnNotesEdited();
     void Recalculate();
+    void ShowSummary();
+    void StartBand();
+    void OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band);
     void ChooseMeasurement(FieldRef field);
     void WatchMeasurements();
     QString DesignFolder() const;
@@ -95,6 +104,9 @@ private:
     QFileSystemWatcher watcher_;
     RecentFiles recent_;
     int calculations_ = 0;
+    // One band at a time, drawn away from the typing; a newer calculation's waits for it.
+    QThreadPool bands_;
+    bool bandRunning_ = false;
 
     InputsPanel* inputs_;
     PartsView* parts_;

@@ -45,16 +45,25 @@ public:
     QString MeasurementPath(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
+// The same with 5 % parts: the band of 1000 networks drawn on every edit.
+design::DesignSettings HeaviestDesignWithTolerances()
+{
+    design::DesignSettings settings = HeaviestDesign();
+    settings.realParts = design::RealPartsSettings{};
+    settings.realParts->toleranceL = settings.realParts->toleranceC = settings.realParts->toleranceR = "5";
+    return settings;
+}
+
 // One keystroke in the upper crossover frequency, alternating between two
 // values so that every iteration is a real change, then the window painted.
-void EditToFrame(benchmark::State& state)
+void EditToFrame(benchmark::State& state, design::DesignSettings (*design)())
 {
     SetDecimalSeparator('.');
     Unasked dialogs;
     designer::DesignWindow window(dialogs);
     window.resize(1300, 680);
     window.show();
-    window.Apply(HeaviestDesign());
+    window.Apply(design());
     QLineEdit& upper = *window.Inputs().Entry(designer::FieldRef{designer::Field::Upper});
     upper.setCursorPosition(upper.text().size());
     bool odd = false;
@@ -69,7 +78,8 @@ void EditToFrame(benchmark::State& state)
     state.counters["points"] = static_cast<double>(window.Result().frequencies.size());
 }
 
-BENCHMARK(EditToFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditToFrame, Heaviest, HeaviestDesign)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditToFrame, HeaviestWithTolerances, HeaviestDesignWithTolerances)->Unit(benchmark::kMillisecond);
 
 // The two halves of it: the calculation and analysis alone, and the painting alone.
 void CalculationAlone(benchmark::State& state)

@@ -427,7 +427,7 @@ private Q_SLOTS:
         // The tolerances draw their band around the exact curves.
         Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("5"));
         QVERIFY(window.Result().Analysed());
-        QVERIFY(window.Result().report.bands.has_value());
+        QTRY_VERIFY(window.Result().report.bands.has_value());
         QVERIFY(window.Settings().realParts->wire == std::string("0.8"));
         QVERIFY(window.Settings().realParts->toleranceL == std::string("5"));
 
@@ -440,6 +440,36 @@ private Q_SLOTS:
         QVERIFY(window.OpenFile(path));
         QVERIFY(!window.Result().Analysed());
         QVERIFY(window.StatusText().contains(folder.filePath(QStringLiteral("tweeter.zma"))));
+    }
+
+    // A band of 1000 networks would hold up every keystroke: it is drawn apart, the newest edit's only.
+    void TheBandIsDrawnApartFromTheTyping()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->toleranceL = "5";
+        window.Apply(settings);
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.BandPending());
+        QVERIFY(window.StatusText().endsWith(QStringLiteral("Pásmo tolerancií sa počíta…")));
+
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("20"));
+        QTRY_VERIFY(!window.BandPending());
+        QVERIFY(!window.StatusText().contains(QStringLiteral("Pásmo")));
+        QCOMPARE(double(*window.Result().report.tolerance.tolerances.inductorPercent), 20.0);
+
+        // The band the window drew is the one drawn at once for the same settings.
+        crossover::designer::Calculation direct;
+        crossover::designer::Calculate(window.Settings(), direct);
+        QVERIFY(direct.BandMissing());
+        crossover::designer::DrawBand(direct);
+        const auto levels = [](const crossover::designer::Calculation& c) {
+            const auto& sum = c.report.bands->pages.front().sum;
+            return std::pair{sum.low.LevelsDb(), sum.high.LevelsDb()};
+        };
+        QVERIFY(levels(window.Result()) == levels(direct));
     }
 
     void EachRealPartsEntrySaysWhatIsWrongBesideIt_data()
