@@ -21,6 +21,7 @@
 
 #include "atomic_file.h"
 #include "design_file.h"
+#include "designer_application.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
 #include "plot_panel.h"
@@ -136,6 +137,8 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    if (auto* application = qobject_cast<DesignerApplication*>(QCoreApplication::instance()))
+        connect(application, &DesignerApplication::DecimalSeparatorChanged, this, [this] { Recalculate(); });
     BuildMenus();
     bands_.setMaxThreadCount(1);
     resize(1300, 680);

@@ -19,6 +19,17 @@ DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(
     ReadDecimalSeparatorFromLocale();
 }
 
+bool DesignerApplication::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        const char before = DecimalSeparator();
+        ReadDecimalSeparatorFromLocale();
+        if (DecimalSeparator() != before)
+            Q_EMIT DecimalSeparatorChanged();
+    }
+    return QApplication::event(event);
+}
+
 void DesignerApplication::SetProgramIcon()
 {
     // Read as PNG outright: detecting the format would load every image plugin first.

@@ -16,6 +16,13 @@ public:
     // Apart, so that a starting program can leave it until its window is shown.
     void SetProgramIcon();
 
+Q_SIGNALS:
+    // The user's locale now has another decimal separator: every number is read anew with it.
+    void DecimalSeparatorChanged();
+
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QTranslator translator_;
 };

@@ -670,6 +670,26 @@ private Q_SLOTS:
         QVERIFY(!reopened.Modified());
     }
 
+    // The entries are read anew with the separator of a changed locale, as the calculator's window reads them.
+    void ALocaleChangeReadsTheEntriesAgain()
+    {
+        const char locale = crossover::UserLocaleDecimalSeparator();
+        const char other = locale == ',' ? '.' : ',';
+        crossover::SetDecimalSeparator(other);
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = window.Settings();
+        settings.base = std::string("3000") + other + "5";
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QCOMPARE(crossover::DecimalSeparator(), locale);
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(!window.Inputs().MessageBeside(FieldRef{Field::Base}).isEmpty());
+    }
+
     void AnOffsetMovesTheMeasuredPressureOnly()
     {
         QTemporaryDir folder;
