@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -94,12 +95,26 @@ void PlotWidget::SetView(const plot::PlotView& view)
 void PlotWidget::Relayout()
 {
     layout_.reset();
-    if (report_ != nullptr) {
+    if (report_ != nullptr)
         input_ = ResponsePlotInput(*report_);
-        layout_.emplace(input_, view_);
-    }
+    Refit();
     SetReadout(QString());
+}
+
+void PlotWidget::Refit()
+{
+    if (report_ != nullptr) {
+        plot::PlotView view = view_;
+        view.fit = plot::Size{double(width()), double(height())};
+        layout_.emplace(input_, view);
+    }
     update();
+}
+
+void PlotWidget::resizeEvent(QResizeEvent*)
+{
+    // Only the panels move; the curves' input stays.
+    Refit();
 }
 
 std::pair<long double, long double> PlotWidget::Range() const
