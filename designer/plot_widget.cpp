@@ -22,6 +22,9 @@ namespace {
 
 using analysis::Complex;
 
+// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick.
+constexpr double kHairlines = 1.5;
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 // Two decimals, which a reader compares at a glance; never "-0.00".
@@ -176,7 +179,7 @@ void PlotWidget::paintEvent(QPaintEvent*)
     }
     painter.fillRect(rect(), Qt::white);
     painter.setTransform(LayoutToWidget());
-    plot::QtPainter surface(painter);
+    plot::QtPainter surface(painter, kHairlines);
     layout_->Draw(surface);
 }
 
