@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -20,6 +21,9 @@ namespace crossover::designer {
 namespace {
 
 using analysis::Complex;
+
+// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick.
+constexpr double kHairlines = 1.5;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -94,12 +98,26 @@ void PlotWidget::SetView(const plot::PlotView& view)
 void PlotWidget::Relayout()
 {
     layout_.reset();
-    if (report_ != nullptr) {
+    if (report_ != nullptr)
         input_ = ResponsePlotInput(*report_);
-        layout_.emplace(input_, view_);
-    }
+    Refit();
     SetReadout(QString());
+}
+
+void PlotWidget::Refit()
+{
+    if (report_ != nullptr) {
+        plot::PlotView view = view_;
+        view.fit = plot::Size{double(width()), double(height())};
+        layout_.emplace(input_, view);
+    }
     update();
+}
+
+void PlotWidget::resizeEvent(QResizeEvent*)
+{
+    // Only the panels move; the curves' input stays.
+    Refit();
 }
 
 std::pair<long double, long double> PlotWidget::Range() const
@@ -161,7 +179,7 @@ void PlotWidget::paintEvent(QPaintEvent*)
     }
     painter.fillRect(rect(), Qt::white);
     painter.setTransform(LayoutToWidget());
-    plot::QtPainter surface(painter);
+    plot::QtPainter surface(painter, kHairlines);
     layout_->Draw(surface);
 }
 

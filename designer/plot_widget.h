@@ -28,6 +28,7 @@ public:
     // then calls `then`: a starting program shows its window sooner.
     void HoldFirstFrame(std::function<void()> then = {});
 
+    // The view chosen through the window; the layout adds the widget's size to it, a file does not.
     const plot::PlotView& View() const { return view_; }
     void SetView(const plot::PlotView& view);
     // The frequency range shown; the whole grid unless zoomed.
@@ -51,9 +52,12 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Relayout();
+    // The layout again for the same curves, filling the widget.
+    void Refit();
     QTransform LayoutToWidget() const;
     plot::Point LayoutPoint(QPointF widget) const;
     void SetRange(long double from, long double to);

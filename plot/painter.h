@@ -18,6 +18,10 @@ struct Box {
     double left, top, right, bottom;
 };
 
+struct Size {
+    double width, height;
+};
+
 // Colours are CSS hex texts ("#1f5fa8", "#333"), which both SVG and QColor read.
 struct Pen {
     Pen(std::string colour, double width, std::vector<double> dash = {}, double opacity = 1)

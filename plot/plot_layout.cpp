@@ -19,12 +19,28 @@ using analysis::PageResponse;
 using analysis::Response;
 using analysis::SectionResponse;
 
+// The captions, legend and notes need this width; a plot that fills a surface grows from it.
 constexpr double kWidth = 980;
 constexpr double kRowTop = 104;
 constexpr double kLegendLine = 18;  // a second legend line for the modelled drivers
 constexpr double kNoteLine = 12;
-constexpr double kRowHeight = 272;
-constexpr double kPhaseHeight = 150;  // added to a row by its phase panel
+// A row: the page's caption, the level panel, the phase panel on demand under
+// the level panel's frequency labels, and the row's own labels under the last.
+constexpr double kRowHead = 30;
+constexpr double kLevelHeight = 184;
+constexpr double kPhaseGap = 30;
+constexpr double kPhaseHeight = 120;
+constexpr double kRowFoot = 58;
+// Across: the level panel, the load panel's scale between them, the load panel.
+constexpr double kPanelLeft = 72;
+constexpr double kLevelRight = 650;
+constexpr double kLoadLeft = 730;
+constexpr double kLoadRight = 950;
+// A plot that fills a surface keeps its panels between half and twice their
+// height in the fixed layout: lower, a curve's shape is lost; higher, the
+// text around the panels grows past any use.
+constexpr double kFitLowest = 0.5;
+constexpr double kFitHighest = 2;
 constexpr double kLevelBottom = -40;  // dB at the bottom edge
 constexpr double kLevelTop = 6;       // at the top edge, unless a level rises above it
 constexpr double kLevelCeiling = 60;  // the most the top edge rises to fit the levels
@@ -460,8 +476,27 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     splMissing_ = SplMissing(input);
     const std::size_t rows = exact.pages.size();
     rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
-    rowHeight_ = kRowHeight + (view.phase ? kPhaseHeight : 0);
+    const double rowLabels = kRowHead + kRowFoot + (view.phase ? kPhaseGap : 0);
+    const double rowPanels = kLevelHeight + (view.phase ? kPhaseHeight : 0);
+    rowHeight_ = rowLabels + rowPanels;
     width_ = kWidth;
+    const double aroundRows = rowTop_ + 14 + kNoteLine * static_cast<double>(notes_.size());
+    if (view.fit && view.fit->width > 0 && view.fit->height > 0 && std::isfinite(view.fit->width / view.fit->height)) {
+        // Rows that fill the surface's height at one pixel of the layout to one of
+        // the surface where they can, and a width that gives the whole its aspect.
+        const double aspect = view.fit->width / view.fit->height;
+        const auto rowsFilling = [&](double height) {
+            return std::clamp((height - aroundRows) / static_cast<double>(rows), rowLabels + kFitLowest * rowPanels,
+                              rowLabels + kFitHighest * rowPanels);
+        };
+        rowHeight_ = rowsFilling(view.fit->height);
+        width_ = aspect * (aroundRows + rowHeight_ * static_cast<double>(rows));
+        // A narrow surface: the width the text needs, and rows as tall as its aspect asks, up to their highest.
+        if (width_ < kWidth) {
+            width_ = kWidth;
+            rowHeight_ = rowsFilling(kWidth / aspect);
+        }
+    }
     height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes_.size());
 
     std::vector<const Response*> responses{&exact};
@@ -483,6 +518,35 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         shown = nominal > 0 ? static_cast<double>(nominal) : 1;
     loadStep_ = NiceStep(shown);
     const double loadTop = loadStep_ * std::ceil(shown / loadStep_ * 1.0001);
+    // What the load panel draws, as DrawCurves does, and whether any of it in the range shown lies above the top.
+    const VisibleTraces& visible = view.visible;
+    const bool showBuilt = input.asBuilt != nullptr && visible.asBuilt;
+    std::vector<const analysis::Trace*> drivers;
+    for (const Response* response : responses) {
+        const bool built = response == input.asBuilt;
+        for (const analysis::DriverImpedanceResponse& driver : response->drivers) {
+            if (visible.driverOwn && !built)
+                drivers.push_back(&driver.own);
+            if (visible.driverCompensated && Compensated(input, driver.driver) && (built ? showBuilt : visible.exact))
+                drivers.push_back(&driver.compensated);
+        }
+    }
+    const auto above = [&](const analysis::Trace& trace) {
+        const std::vector<long double> ohms = MagnitudeSeries(trace).values;
+        for (std::size_t i = 0; i < ohms.size() && i < f.size(); ++i)
+            if (ohms[i] > loadTop && f[i] >= from && f[i] <= to)
+                return true;
+        return false;
+    };
+    const bool driverClipped = std::any_of(drivers.begin(), drivers.end(), [&](const auto* t) { return above(*t); });
+    for (std::size_t row = 0; row < rows; ++row) {
+        bool clipped = driverClipped;
+        if (visible.load)
+            for (const Response* response : responses)
+                if (response == input.asBuilt ? showBuilt : visible.exact)
+                    clipped = clipped || above(response->pages[row].load);
+        loadClipped_.push_back(clipped);
+    }
 
     // One level scale too, risen to the highest level shown, up to a ceiling
     // above which the parts cut off are marked.
@@ -510,12 +574,21 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     }
     levelClipped_ = highest > levelTop;
 
+    // The panels share what a fitted plot adds in proportion to their size; the labels keep theirs.
+    const double stretch = (rowHeight_ - rowLabels) / rowPanels;
+    const double wider = width_ - kWidth;
+    const double levelRight = kLevelRight + wider * (kLevelRight - kPanelLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft);
+    const double loadLeft = kLoadLeft + (levelRight - kLevelRight);
+    const double loadRight = kLoadRight + wider;
     for (std::size_t row = 0; row < rows; ++row) {
-        const double top = rowTop_ + rowHeight_ * static_cast<double>(row);
-        panels_.push_back({row, PanelKind::Level, {72, top + 30, 650, top + 214}, axis, levelBottom, levelTop});
+        const double top = rowTop_ + rowHeight_ * static_cast<double>(row) + kRowHead;
+        const double bottom = top + kLevelHeight * stretch;
+        panels_.push_back({row, PanelKind::Level, {kPanelLeft, top, levelRight, bottom}, axis, levelBottom, levelTop});
         if (view.phase)
-            panels_.push_back({row, PanelKind::Phase, {72, top + 244, 650, top + 364}, axis, -180, 180});
-        panels_.push_back({row, PanelKind::Load, {730, top + 30, 950, top + 214}, axis, 0, loadTop});
+            panels_.push_back({row, PanelKind::Phase,
+                               {kPanelLeft, bottom + kPhaseGap, levelRight, bottom + kPhaseGap + kPhaseHeight * stretch},
+                               axis, -180, 180});
+        panels_.push_back({row, PanelKind::Load, {loadLeft, top, loadRight, bottom}, axis, 0, loadTop});
     }
 }
 
@@ -648,7 +721,7 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     DrawCurves(painter, row, panels);
     // Over the curves, which would otherwise run through them.
     DrawCrossovers(painter, panels, true);
-    DrawMinimumLoad(painter, load);
+    DrawLoadNotes(painter, load);
     if (levelClipped_)
         painter.Text({level.box.left + 6, level.box.bottom - 6},
                      "orezané nad +" + Short(level.topValue, input_.decimalSeparator) + " dB",
@@ -852,7 +925,7 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
     }
 }
 
-void PlotLayout::DrawMinimumLoad(Painter& painter, const Panel& panel) const
+void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
 {
     const char separator = input_.decimalSeparator;
     const auto& limit = input_.loadLimitOhms;
@@ -892,6 +965,10 @@ void PlotLayout::DrawMinimumLoad(Painter& painter, const Panel& panel) const
                      Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
         y -= 12;
     }
+    // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds.
+    if (loadClipped_[panel.row])
+        painter.Text({panel.box.right - 4, panel.box.top + 12}, "orezané nad " + Short(panel.topValue, separator) + " Ω",
+                     Haloed(Style(10, kWarningColour, Anchor::End)));
 }
 
 std::string PlotSvg(const PlotInput& input, const PlotView& view)

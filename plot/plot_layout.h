@@ -76,6 +76,9 @@ struct PlotView {
     std::optional<std::pair<long double, long double>> range;  // Hz; the whole grid without it
     VisibleTraces visible;
     bool phase = false;  // a phase panel under each level panel
+    // The surface the whole plot is to fill, in its pixels: the layout takes its
+    // aspect, with rows kept to a readable height. Without it the plot has its one size.
+    std::optional<Size> fit;
 };
 
 enum class PanelKind { Level, Phase, Load };
@@ -115,6 +118,7 @@ private:
     double width_ = 0, height_ = 0, rowTop_ = 0, rowHeight_ = 0;
     double loadStep_ = 0;
     bool levelClipped_ = false;  // a level lies above the highest the panels show
+    std::vector<bool> loadClipped_;  // by row: a curve drawn in the load panel runs above its top
     // Every page has its SPL sum: the level panels show dB SPL, not the electrical gain.
     bool spl_ = false;
     std::string splMissing_;  // why some pressures were measured but the SPL sum cannot be shown
@@ -131,7 +135,8 @@ private:
     void DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
     // The lines across every panel of the row, or their labels in the level panel.
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
-    void DrawMinimumLoad(Painter& painter, const Panel& panel) const;
+    // The lowest load and its limit, and what the panel's scale cuts off.
+    void DrawLoadNotes(Painter& painter, const Panel& panel) const;
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
 };

@@ -1,5 +1,7 @@
 #include "qt_painter.h"
 
+#include <cmath>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainterPath>
@@ -21,14 +23,17 @@ const QPointF kHaloOffsets[] = {{1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5},
 
 void QtPainter::Stroke(const Pen& pen)
 {
-    QPen qpen(ColourOf(pen.colour), pen.width);
+    const double scale = std::sqrt(std::abs(painter_.worldTransform().determinant()));
+    const bool hairline = pen.width * scale <= hairlines_;
+    QPen qpen(ColourOf(pen.colour), hairline ? 1 : pen.width);
+    qpen.setCosmetic(hairline);
     qpen.setCapStyle(Qt::FlatCap);
     qpen.setJoinStyle(Qt::RoundJoin);
     if (!pen.dash.empty()) {
-        // Qt measures a dash in pen widths, SVG in pixels.
+        // Qt measures a dash in pen widths, a hairline's in the surface's pixels; SVG in the layout's.
         QList<qreal> pattern;
         for (const double length : pen.dash)
-            pattern.append(length / pen.width);
+            pattern.append(hairline ? length * scale : length / pen.width);
         qpen.setDashPattern(pattern);
     }
     painter_.setPen(qpen);

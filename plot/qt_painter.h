@@ -13,7 +13,10 @@ namespace crossover::plot {
 // them to its surface. The text is Liberation Sans where it is installed, as in the SVG.
 class QtPainter : public Painter {
 public:
-    explicit QtPainter(QPainter& painter) : painter_(painter) {}
+    // A screen drawn again at every keystroke may draw pens no wider than `hairlines` of its
+    // pixels one pixel wide: Qt draws those lines directly, many times faster than the outline
+    // of a wider pen, and a fraction of a pixel does not show. A file keeps every width.
+    explicit QtPainter(QPainter& painter, double hairlines = 0) : painter_(painter), hairlines_(hairlines) {}
 
     void Begin(double width, double height) override;
     void Line(Point from, Point to, const Pen& pen) override;
@@ -27,6 +30,7 @@ public:
 
 private:
     QPainter& painter_;
+    double hairlines_;
     std::map<int, QFont> fonts_;  // by pixel size and weight, made once a picture
     void Stroke(const Pen& pen);
     const QFont& FontOf(const TextStyle& style);

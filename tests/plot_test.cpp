@@ -117,6 +117,57 @@ TEST(PlotLevels, ThePanelRisesToTheHighestLevelAndMarksWhatLiesAboveItsCeiling)
     }
 }
 
+// The load's scale tops out at three times the largest nominal impedance, here 8 ohms, rounded up to
+// its step: 20 ohms is 4 steps of 5 and tops at 25, 24 tops at 25 too, a flat 8 is 4 steps of 2 and tops at 10.
+TEST(PlotLoads, APanelMarksTheDrawnCurvesItsScaleCutsOff)
+{
+    const std::size_t n = 100;  // the spike's 285 Hz lies outside the zoomed range
+    struct Case {
+        long double loadPeak, driverPeak;
+        bool zoomed, loadShown, driverShown;
+        const char* mark;  // none: nullptr
+    } const cases[] = {
+        {20, 0, false, true, true, nullptr},
+        {30, 0, false, true, true, "orezané nad 25 Ω"},
+        {30, 0, true, true, true, nullptr},
+        {30, 0, false, false, true, nullptr},
+        {8, 40, false, true, true, "orezané nad 10 Ω"},
+        {8, 40, false, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<Complex> load = Constant(n, 8);
+        load[40] = c.loadPeak;
+        auto response = OnePage(Grid(n), Constant(n, 0.5L), load);
+        if (c.driverPeak != 0) {
+            std::vector<Complex> own = Constant(n, 6);
+            own[40] = c.driverPeak;
+            response.drivers.push_back({crossover::analysis::Driver::Woofer, MakeTrace(own), MakeTrace(own)});
+        }
+        PlotView view;
+        if (c.zoomed)
+            view.range = {{1000, 40000}};
+        view.visible.load = c.loadShown;
+        view.visible.driverOwn = c.driverShown;
+        const PlotInput input = InputOf(response);
+        const PlotLayout layout(input, view);
+        RecordingPainter painter;
+        layout.Draw(painter);
+        const auto marks = painter.Texts("orezané");
+        const std::string what = std::to_string(static_cast<double>(c.loadPeak)) + " "
+                                 + std::to_string(static_cast<double>(c.driverPeak)) + " " + std::to_string(c.zoomed);
+        if (c.mark == nullptr) {
+            EXPECT_TRUE(marks.empty()) << what;
+            continue;
+        }
+        ASSERT_EQ(marks.size(), 1u) << what;
+        EXPECT_EQ(marks[0].text, c.mark);
+        EXPECT_EQ(marks[0].style.colour, "#c00000");
+        const Box& box = PanelOf(layout, PanelKind::Load).box;
+        EXPECT_TRUE(marks[0].at.x > box.left && marks[0].at.x < box.right && marks[0].at.y > box.top
+                    && marks[0].at.y < box.bottom);
+    }
+}
+
 TEST(PlotLabels, AMinimumIsCutDownwardsSoThatItNeverReadsAsTheRoundNumberAboveIt)
 {
     struct Case {
@@ -248,6 +299,105 @@ TEST(PlotView, TheRangeTheTracesAndThePhaseAreTheCallers)
     EXPECT_LT(woofer[0].Points(), n / 3);
     EXPECT_EQ(painter.depth, 0);
     EXPECT_EQ(painter.height, layout.Height());
+}
+
+namespace {
+
+// Every row of a fitted layout is the same page again.
+crossover::analysis::Response Pages(std::size_t rows)
+{
+    const std::size_t n = 50;
+    auto response = OnePage(Grid(n), Constant(n, 0.5L), Constant(n, 8));
+    response.pages.resize(rows, response.pages.front());
+    return response;
+}
+
+}  // namespace
+
+// Pinned by hand: the rows start at 104, each 272 high with its level and load panels 184 high,
+// 30 under the row's top; a phase panel adds 30 of labels and 120 of panel; 14 under the last row.
+TEST(PlotFit, WithoutAFitTheLayoutKeepsItsOneSize)
+{
+    for (const bool phase : {false, true}) {
+        const auto response = Pages(2);
+        PlotView view;
+        view.phase = phase;
+        const PlotInput input = InputOf(response);
+        const PlotLayout layout(input, view);
+        EXPECT_EQ(layout.Width(), 980);
+        EXPECT_EQ(layout.Height(), phase ? 104 + 2 * 422 + 14 : 104 + 2 * 272 + 14);
+        const double second = phase ? 104 + 422 + 30 : 104 + 272 + 30;
+        const auto& panels = layout.Panels();
+        ASSERT_EQ(panels.size(), phase ? 6u : 4u);
+        const std::vector<std::pair<PanelKind, Box>> expected =
+            phase ? std::vector<std::pair<PanelKind, Box>>{{PanelKind::Level, {72, second, 650, second + 184}},
+                                                           {PanelKind::Phase, {72, second + 214, 650, second + 334}},
+                                                           {PanelKind::Load, {730, second, 950, second + 184}}}
+                  : std::vector<std::pair<PanelKind, Box>>{{PanelKind::Level, {72, second, 650, second + 184}},
+                                                           {PanelKind::Load, {730, second, 950, second + 184}}};
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            const auto& panel = panels[expected.size() + k];
+            EXPECT_EQ(panel.row, 1u);
+            EXPECT_EQ(panel.kind, expected[k].first);
+            const Box& box = panel.box;
+            const Box& want = expected[k].second;
+            EXPECT_TRUE(box.left == want.left && box.top == want.top && box.right == want.right
+                        && box.bottom == want.bottom)
+                << phase << " " << k << ": " << box.left << " " << box.top << " " << box.right << " " << box.bottom;
+        }
+    }
+}
+
+// Around the rows lie 104 above and 14 below; a row has 88 of labels (118 with a phase panel) and
+// panels of 184 (304), which a fit keeps between half and twice that. Rows that fill the surface at
+// one pixel to one where they can; a width for its aspect, never below 980.
+TEST(PlotFit, AFittedLayoutTakesTheSurfacesAspectWithReadableRowsAndPanelsApart)
+{
+    struct Case {
+        double width, height;  // the surface
+        std::size_t rows;
+        bool phase;
+        double layoutWidth, layoutHeight;
+        bool aspect;  // taken
+    } const cases[] = {
+        {1600, 500, 1, false, 1600, 500, true},                          // rows of 382
+        {770, 440, 3, false, 658 * 1.75, 118 + 3 * 180, true},           // the shortest rows
+        {2000, 200, 1, false, 2980, 298, true},                          // very flat: the shortest row
+        {1200, 700, 3, true, 928 * 1200.0 / 700, 118 + 3 * 270, true},   // the shortest rows with phase
+        {400, 1000, 1, false, 980, 118 + 456, false},                    // narrow: the tallest row
+        {700, 1000, 3, false, 980, 1400, true},                          // narrow: 980 wide, rows of 427.3
+    };
+    for (const Case& c : cases) {
+        const auto response = Pages(c.rows);
+        PlotView view;
+        view.phase = c.phase;
+        view.fit = crossover::plot::Size{c.width, c.height};
+        const PlotInput input = InputOf(response);
+        const PlotLayout layout(input, view);
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_NEAR(layout.Width(), c.layoutWidth, 1e-9) << what;
+        EXPECT_NEAR(layout.Height(), c.layoutHeight, 1e-9) << what;
+        if (c.aspect) {
+            EXPECT_NEAR(layout.Width() * c.height / layout.Height(), c.width, 1) << what;
+        }
+        const auto& panels = layout.Panels();
+        ASSERT_EQ(panels.size(), c.rows * (c.phase ? 3 : 2)) << what;
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            const Box& a = panels[i].box;
+            EXPECT_TRUE(a.left >= 0 && a.right <= layout.Width() && a.top >= 0 && a.bottom <= layout.Height()) << what;
+            const double height = a.bottom - a.top, fixed = panels[i].kind == PanelKind::Phase ? 120 : 184;
+            EXPECT_TRUE(height >= fixed / 2 - 1e-9 && height <= 2 * fixed + 1e-9) << what << " " << height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const Box& b = panels[j].box;
+                EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                    << what << " " << i << " " << j;
+            }
+        }
+        RecordingPainter painter;
+        layout.Draw(painter);
+        EXPECT_EQ(painter.width, layout.Width());
+        EXPECT_EQ(painter.height, layout.Height());
+    }
 }
 
 TEST(PlotSvg, ACurveWithAGapIsOnePathOfTwoPiecesAndAClipIsDefinedOnce)

@@ -283,6 +283,28 @@ private Q_SLOTS:
         QCOMPARE(released, 1);
     }
 
+    // The plot takes its widget's shape at any size of the window: the last load panel
+    // reaches the widget's right edge and ends above its foot, where a fixed shape left margins.
+    void ThePlotFillsItsWidget()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto& plot = window.PlotArea().Plot();
+        const std::size_t last = window.Result().report.exact.pages.size() - 1;
+        for (const QSize size : {QSize(1300, 680), QSize(1900, 700), QSize(1120, 1000)}) {
+            window.resize(size);
+            QTRY_VERIFY(plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second)->x()
+                        > plot.width() - 30);
+            const QPointF corner = *plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second);
+            QVERIFY2(corner.x() <= plot.width() && corner.y() < plot.height(),
+                     qPrintable(QStringLiteral("%1 %2 in %3 %4").arg(corner.x()).arg(corner.y())
+                                    .arg(plot.width()).arg(plot.height())));
+        }
+    }
+
     void ThePlotReadsOutZoomsAndPans()
     {
         ScriptedDialogs dialogs;
