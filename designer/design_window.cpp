@@ -119,8 +119,8 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     right_ = new QSplitter(Qt::Vertical);
     right_->addWidget(plot_);
     right_->addWidget(lower_);
-    right_->setStretchFactor(0, 3);
-    right_->setStretchFactor(1, 2);
+    right_->setStretchFactor(0, 2);
+    right_->setStretchFactor(1, 1);
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(scroll);
     split->addWidget(right_);

@@ -26,6 +26,8 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
                             | QAbstractItemView::AnyKeyPressed);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->hide();
+    // Rows as tall as their text needs: the list shares the window's height with the plot.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalHeaderLabels({tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"),
                                        tr("Štandardná hodnota"), tr("Odchýlka (%)"), tr("Odpor cievky (Ω)"),
