@@ -92,10 +92,10 @@ std::optional<Field> FieldOfError(const std::string& message)
     return std::nullopt;
 }
 
-// crossover-calc names the option of the real parts that it cannot read; the
-// window says it in its own words, beside the entry, or in the status line for
-// a coil's resistance, which is typed into the parts list.
-std::optional<Problem> RealPartsProblem(const std::string& message)
+// crossover-calc names the option it cannot read; for the real parts and the
+// offsets the window says it in its own words, beside the entry, or in the
+// status line for a coil's resistance, which is typed into the parts list.
+std::optional<Problem> UsageProblem(const std::string& message)
 {
     const struct {
         const char* option;
@@ -124,7 +124,8 @@ std::optional<Problem> RealPartsProblem(const std::string& message)
     // "--dcr 12dB-LP-L1 is not a number: …" names its coil as the parts list does.
     for (const CellInfo& info : CellTable())
         if (message.starts_with("--dcr " + std::string(info.id) + " "))
-            return Problem{std::nullopt, "Odpor cievky " + CellLabel(info) + " (" + CellGroup(info) + ") musí byť kladné reálne číslo!"};
+            return Problem{std::nullopt, "Odpor cievky " + CellLabel(info) + " (" + CellGroup(info)
+                                             + ") musí byť kladné reálne číslo!"};
     // Otherwise a design file names a coil there is none of: crossover-calc's words say which.
     return std::nullopt;
 }
@@ -347,7 +348,7 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     } catch (const UsageError& error) {
         // An entry's own message says it better where there is one.
         if (entriesRead)
-            out.problems.push_back(RealPartsProblem(error.message).value_or(Problem{std::nullopt, error.message}));
+            out.problems.push_back(UsageProblem(error.message).value_or(Problem{std::nullopt, error.message}));
         return;
     }
     try {
