@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainterPath>
 #include <QPen>
 
@@ -107,26 +108,35 @@ const QFont& QtPainter::FontOf(const TextStyle& style)
 
 void QtPainter::Text(Point at, std::string_view text, const TextStyle& style)
 {
-    const QFont& font = FontOf(style);
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const double width = QFontMetricsF(font).horizontalAdvance(string);
+    // Shaped once: the halo draws the same glyphs nine times.
+    QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), FontOf(style));
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double width = line.naturalTextWidth();
     const double shift = style.anchor == Anchor::Start ? 0 : style.anchor == Anchor::Middle ? -width / 2 : -width;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
 
     painter_.save();
     painter_.setOpacity(1);
     painter_.translate(at.x, at.y);
     painter_.rotate(style.rotation);
-    painter_.setFont(font);
-    const QPointF origin(shift, 0);
+    // The runs lie below the line's top; the text stands on its baseline.
+    const QPointF origin(shift, -line.ascent());
+    const auto draw = [&](QPointF where) {
+        for (const QGlyphRun& run : runs)
+            painter_.drawGlyphRun(where, run);
+    };
     if (style.halo) {
         // The glyphs drawn around themselves in white read as the SVG's 3 px outline,
         // from the glyph cache, where outlining them as paths took a third of a frame.
         painter_.setPen(Qt::white);
         for (const QPointF& offset : kHaloOffsets)
-            painter_.drawText(origin + offset, string);
+            draw(origin + offset);
     }
     painter_.setPen(ColourOf(style.colour));
-    painter_.drawText(origin, string);
+    draw(origin);
     painter_.restore();
 }
 
