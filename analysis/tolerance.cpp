@@ -88,7 +88,8 @@ struct DriverPlan {
 };
 
 Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>& pages,
-                    const std::vector<DriverPlan>& drivers, const ToleranceRequest& request)
+                    const std::vector<DriverPlan>& drivers, const ToleranceRequest& request,
+                    const std::atomic<bool>* stop)
 {
     Samples samples;
     for (const detail::PlannedPage& page : pages)
@@ -100,6 +101,8 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
     samples.strings.reserve(samples.stringsPerSample * request.samples);
 
     for (std::size_t s = 0; s < request.samples; ++s) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            throw EToleranceStopped();
         const std::uint64_t stream = SplitMix64(request.seed, s + 1);
         for (const detail::PlannedPage& page : pages)
             for (const detail::PlannedSection& section : page.sections)
@@ -382,7 +385,8 @@ private:
 }  // namespace
 
 ToleranceBands AnalyseTolerances(const Design& design, std::span<const long double> frequencies,
-                                 const std::optional<Inversion>& inversion, const ToleranceRequest& request)
+                                 const std::optional<Inversion>& inversion, const ToleranceRequest& request,
+                                 const std::atomic<bool>* stop)
 {
     const FloatingPointScope scope;
     const Response exact = AnalyseResponse(design, frequencies, inversion);
@@ -394,7 +398,7 @@ ToleranceBands AnalyseTolerances(const Design& design, std::span<const long doub
         drivers.push_back({driver.driver, driver.own.values, strings, count});
         strings += count;
     }
-    const Samples samples = DrawSamples(design, pages, drivers, request);
+    const Samples samples = DrawSamples(design, pages, drivers, request, stop);
 
     std::size_t traces = drivers.size();
     for (const detail::PlannedPage& page : pages)
@@ -407,6 +411,8 @@ ToleranceBands AnalyseTolerances(const Design& design, std::span<const long doub
         const FloatingPointScope threadScope;
         Sweep sweep(design, pages, drivers, samples, request.samples, traces);
         for (std::size_t k = first; k < points; k += step) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed))
+                return;
             sweep.At(k, frequencies[k], [&](std::size_t t, Complex low, Complex high) {
                 block[2 * t * points + k] = low;
                 block[(2 * t + 1) * points + k] = high;
@@ -420,6 +426,8 @@ ToleranceBands AnalyseTolerances(const Design& design, std::span<const long doub
         helpers.emplace_back(work, t, threads);
     work(0, threads);
     helpers.clear();
+    if (stop != nullptr && stop->load(std::memory_order_relaxed))
+        throw EToleranceStopped();
 
     std::size_t next = 0;
     const auto band = [&]() {

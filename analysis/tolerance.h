@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "design.h"
+#include "errors.h"
 #include "response.h"
 
 namespace crossover::analysis {
@@ -73,8 +75,17 @@ struct ToleranceBands {
 // with `seed`; its (j+1)-th output x gives u = ⌊x / 2¹¹⌋ / 2⁵³ and the factor
 // 1 + t·(2u − 1). Part j counts the 26 cells in the cell table's order, then the
 // network parts of the woofer, midrange and tweeter in their order.
+// A caller that no longer wants the bands, a window whose design has changed,
+// sets `stop`: the analysis then ends within one frequency point of each thread
+// and throws EToleranceStopped.
 // Precondition: samples >= 1, every tolerance in [0, 100).
 ToleranceBands AnalyseTolerances(const Design& design, std::span<const long double> frequencies,
-                                 const std::optional<Inversion>& inversion, const ToleranceRequest& request);
+                                 const std::optional<Inversion>& inversion, const ToleranceRequest& request,
+                                 const std::atomic<bool>* stop = nullptr);
+
+class EToleranceStopped : public Exception {
+public:
+    EToleranceStopped() : Exception("the tolerance analysis was stopped") {}
+};
 
 }  // namespace crossover::analysis

@@ -254,10 +254,10 @@ CalculationRequest RequestOf(const design::DesignSettings& settings)
     return request;
 }
 
-analysis::ToleranceBands BandOf(const Calculation& calculation)
+analysis::ToleranceBands BandOf(const Calculation& calculation, const std::atomic<bool>* stop)
 {
     return analysis::AnalyseTolerances(*calculation.design, calculation.frequencies, calculation.inversion,
-                                       *calculation.bandWanted);
+                                       *calculation.bandWanted, stop);
 }
 
 design::DesignSettings CalculatorSettings(const design::DesignSettings& settings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <vector>
@@ -62,9 +63,10 @@ CalculationRequest RequestOf(const design::DesignSettings& settings);
 void Calculate(const design::DesignSettings& settings, const std::string& folder, Calculation& out);
 inline void Calculate(const design::DesignSettings& settings, Calculation& out) { Calculate(settings, {}, out); }
 
-// The band of the analysed design, as crossover-calc draws it.
+// The band of the analysed design, as crossover-calc draws it; a set `stop`
+// ends it early with analysis::EToleranceStopped.
 // Precondition: BandMissing().
-analysis::ToleranceBands BandOf(const Calculation& calculation);
+analysis::ToleranceBands BandOf(const Calculation& calculation, const std::atomic<bool>* stop = nullptr);
 inline void DrawBand(Calculation& calculation) { calculation.report.bands = BandOf(calculation); }
 
 // The settings as crossover-calc takes them: what the designer keeps typed for

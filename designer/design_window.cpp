@@ -147,7 +147,9 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
 
 DesignWindow::~DesignWindow()
 {
-    // A band still being drawn reads the window's calculation's copy; it ends first.
+    // A band still being drawn is no longer wanted; it ends first.
+    if (bandStop_)
+        *bandStop_ = true;
     bands_.waitForDone();
     // The commands refer to the window; they go before it does.
     undo_.clear();
@@ -260,7 +262,9 @@ void DesignWindow::Recalculate()
                        calculation_.problems.empty() ? QString()
                                                      : QString::fromStdString(calculation_.problems.front().text));
     ShowSummary();
-    if (calculation_.BandMissing() && !bandRunning_)
+    if (bandRunning_)
+        *bandStop_ = true;  // its end starts the newest calculation's band
+    else if (calculation_.BandMissing())
         StartBand();
     Q_EMIT Recalculated();
 }
@@ -275,8 +279,13 @@ void DesignWindow::StartBand()
     job->inversion = calculation_.inversion;
     job->bandWanted = calculation_.bandWanted;
     const int calculation = calculations_;
-    bands_.start([this, job, calculation] {
-        auto band = std::make_shared<analysis::ToleranceBands>(BandOf(*job));
+    bandStop_ = std::make_shared<std::atomic<bool>>(false);
+    bands_.start([this, job, calculation, stop = bandStop_] {
+        std::shared_ptr<analysis::ToleranceBands> band;
+        try {
+            band = std::make_shared<analysis::ToleranceBands>(BandOf(*job, stop.get()));
+        } catch (const analysis::EToleranceStopped&) {
+        }
         QMetaObject::invokeMethod(
             this, [this, calculation, band] { OnBandDrawn(calculation, band); }, Qt::QueuedConnection);
     });
@@ -285,8 +294,8 @@ void DesignWindow::StartBand()
 void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band)
 {
     bandRunning_ = false;
-    // A band of an older calculation is dropped; the newest one's is drawn next.
-    if (calculation != calculations_) {
+    // A band of an older calculation, stopped or not, is dropped; the newest one's is drawn next.
+    if (!band || calculation != calculations_) {
         if (calculation_.BandMissing())
             StartBand();
         return;

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <QUndoStack>
 
+#include <atomic>
 #include <memory>
 
 #include "calculation.h"
@@ -104,9 +105,11 @@ private:
     QFileSystemWatcher watcher_;
     RecentFiles recent_;
     int calculations_ = 0;
-    // One band at a time, drawn away from the typing; a newer calculation's waits for it.
+    // One band at a time, drawn away from the typing; a newer calculation stops
+    // the one running and waits for it to end.
     QThreadPool bands_;
     bool bandRunning_ = false;
+    std::shared_ptr<std::atomic<bool>> bandStop_;
 
     InputsPanel* inputs_;
     PartsView* parts_;

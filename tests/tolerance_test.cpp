@@ -1,5 +1,8 @@
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -156,3 +159,25 @@ TEST(Tolerance, ASeedGivesTheSameBandsOnEveryRunAndWithAnyNumberOfThreads)
 }
 
 }  // namespace
+
+// A caller that has moved on stops the analysis: before it starts, and from
+// another thread while it runs a draw that would take a minute to finish.
+TEST(Tolerance, AStoppedAnalysisEndsWithoutBands)
+{
+    const Design design = ThreeWayDesign();
+    std::atomic<bool> stop = true;
+    EXPECT_THROW(AnalyseTolerances(design, kGrid, std::nullopt, {{5.0L, {}, {}}, 1000, 1, 1}, &stop),
+                 EToleranceStopped);
+
+    // Few samples, drawn at once, over many points: the sweep is what gets stopped.
+    stop = false;
+    const std::vector<long double> fine = LogGrid(10.0L, 40000.0L, 2800);
+    std::jthread stopper([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(AnalyseTolerances(design, fine, std::nullopt, {{5.0L, 5.0L, 5.0L}, 5000, 1, 2}, &stop),
+                 EToleranceStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QToolButton>
 #include <QImage>
@@ -492,6 +493,35 @@ private Q_SLOTS:
             return std::pair{sum.low.LevelsDb(), sum.high.LevelsDb()};
         };
         QVERIFY(levels(window.Result()) == levels(direct));
+    }
+
+    // A band of the most networks takes many seconds: an edit, or closing the window, stops it.
+    void ALongBandIsStoppedByTheNextEditAndByClosing()
+    {
+        ScriptedDialogs dialogs;
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->toleranceL = "5";
+        settings.realParts->samples = "100000";
+        {
+            DesignWindow window(dialogs);
+            window.Apply(settings);
+            QVERIFY(window.BandPending());
+            QTest::qWait(50);
+            Paste(*window.Inputs().Entry(FieldRef{Field::Samples}), QStringLiteral("20"));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.BandPending(), 3000);
+            QCOMPARE(window.Result().report.tolerance.samples, std::size_t(20));
+            window.Apply(settings);
+            QTest::qWait(50);
+        }
+        QElapsedTimer closing;
+        closing.start();
+        {
+            DesignWindow window(dialogs);
+            window.Apply(settings);
+            QTest::qWait(50);
+        }
+        QVERIFY2(closing.elapsed() < 3000, qPrintable(QString::number(closing.elapsed())));
     }
 
     void EachRealPartsEntrySaysWhatIsWrongBesideIt_data()
