@@ -54,16 +54,26 @@ design::DesignSettings HeaviestDesignWithTolerances()
     return settings;
 }
 
+// The window as a user has it, at the size of the README's picture, with a design open.
+struct ShownWindow {
+    Unasked dialogs;
+    designer::DesignWindow window{dialogs};
+
+    explicit ShownWindow(const design::DesignSettings& settings)
+    {
+        SetDecimalSeparator('.');
+        window.resize(1300, 680);
+        window.show();
+        window.Apply(settings);
+    }
+};
+
 // One keystroke in the upper crossover frequency, alternating between two
 // values so that every iteration is a real change, then the window painted.
 void EditToFrame(benchmark::State& state, design::DesignSettings (*design)())
 {
-    SetDecimalSeparator('.');
-    Unasked dialogs;
-    designer::DesignWindow window(dialogs);
-    window.resize(1300, 680);
-    window.show();
-    window.Apply(design());
+    ShownWindow shown(design());
+    designer::DesignWindow& window = shown.window;
     QLineEdit& upper = *window.Inputs().Entry(designer::FieldRef{designer::Field::Upper});
     upper.setCursorPosition(upper.text().size());
     bool odd = false;
@@ -100,12 +110,8 @@ BENCHMARK(CalculationAlone)->Unit(benchmark::kMillisecond);
 
 void PaintingAlone(benchmark::State& state)
 {
-    SetDecimalSeparator('.');
-    Unasked dialogs;
-    designer::DesignWindow window(dialogs);
-    window.resize(1300, 680);
-    window.show();
-    window.Apply(HeaviestDesign());
+    ShownWindow shown(HeaviestDesign());
+    designer::DesignWindow& window = shown.window;
     QPixmap frame(window.size());
     for (auto _ : state) {
         window.render(&frame);
@@ -118,12 +124,8 @@ BENCHMARK(PaintingAlone)->Unit(benchmark::kMillisecond);
 // The plot's share of the painting: its layout and drawing at the size the window gives it.
 void PlotAlone(benchmark::State& state)
 {
-    SetDecimalSeparator('.');
-    Unasked dialogs;
-    designer::DesignWindow window(dialogs);
-    window.resize(1300, 680);
-    window.show();
-    window.Apply(HeaviestDesign());
+    ShownWindow shown(HeaviestDesign());
+    designer::DesignWindow& window = shown.window;
     designer::PlotWidget& plot = window.PlotArea().Plot();
     QPixmap frame(plot.size());
     for (auto _ : state) {
