@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -82,6 +83,14 @@ private:
     design::DesignSettings before_;
     design::DesignSettings after_;
     int key_;
+};
+
+// The hourglass for as long as the window cannot answer.
+struct WaitCursor {
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 }  // namespace
@@ -491,6 +500,7 @@ bool DesignWindow::ExportResponse(const QString& path)
                                                   : QString::fromStdString(calculation_.problems.front().text));
     // A file has its band, whether or not the window has drawn it yet.
     if (calculation_.BandMissing()) {
+        const WaitCursor waiting;
         DrawBand(calculation_);
         plot_->Plot().Show(&calculation_.report, QString());
     }
