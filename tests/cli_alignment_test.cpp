@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "fresh_folder.h"
-
+#include "response_csv.h"
 #include "run_command.h"
 
 namespace {
@@ -43,46 +43,6 @@ class AlignmentFiles : public FreshFolder {
 protected:
     bool Empty() const { return std::filesystem::is_empty(folder_); }
 };
-
-struct Table {
-    std::vector<std::string> names;
-    std::vector<std::vector<long double>> rows;
-
-    std::size_t Column(const std::string& name) const
-    {
-        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
-    }
-};
-
-std::vector<std::string> Fields(std::string line)
-{
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-        out.push_back(line.substr(start, comma - start));
-    out.push_back(line.substr(start));
-    return out;
-}
-
-Table ReadCsv(const std::string& path)
-{
-    std::ifstream file(path);
-    std::string line;
-    Table table;
-    // The lines of the design before the header are comments.
-    while (std::getline(file, line) && line.starts_with("#")) {
-    }
-    table.names = Fields(line);
-    while (std::getline(file, line)) {
-        std::vector<long double> row;
-        for (const std::string& field : Fields(line))
-            row.push_back(std::strtold(field.c_str(), nullptr));
-        table.rows.push_back(row);
-    }
-    return table;
-}
 
 }  // namespace
 
@@ -224,8 +184,8 @@ TEST_F(AlignmentFiles, CsvHasTheAsymmetricPageExactAndAsBuilt)
     const std::string csv = Path("a.csv");
     ASSERT_EQ(RunCli(kEightOhm + "--lowpass LR4 --highpass BW3 --series E12 --from 3000 --to 30000 "
                      "--points-per-decade 1 --response " + csv).status, 0);
-    const Table table = ReadCsv(csv);
-    ASSERT_EQ(table.rows.size(), 2u);
+    const ResponseCsv table(csv);
+    ASSERT_EQ(table.Rows(), 2u);
     const struct {
         const char* column;
         long double value;
@@ -235,14 +195,13 @@ TEST_F(AlignmentFiles, CsvHasTheAsymmetricPageExactAndAsBuilt)
         {"LR4/BW3-SUM-level-dB", 0.9691001301L},
     };
     for (const auto& c : cases) {
-        const std::size_t column = table.Column(c.column);
-        ASSERT_LT(column, table.names.size()) << c.column;
-        EXPECT_NEAR(table.rows[0][column], c.value, 1e-9L) << c.column;
+        ASSERT_TRUE(table.Has(c.column)) << c.column;
+        EXPECT_NEAR(table[c.column][0], c.value, 1e-9L) << c.column;
     }
     for (const char* name : {"LR4/BW3-LOAD-ohm", "LR4/BW3-LP-impedance-ohm", "E12-LR4/BW3-SUM-level-dB",
                              "E12-LR4/BW3-LOAD-ohm"})
-        EXPECT_LT(table.Column(name), table.names.size()) << name;
-    EXPECT_EQ(table.names.back(), "E12-LR4/BW3-LOAD-phase-deg");
+        EXPECT_TRUE(table.Has(name)) << name;
+    EXPECT_EQ(table.Names().back(), "E12-LR4/BW3-LOAD-phase-deg");
 }
 
 TEST_F(AlignmentFiles, LinkwitzRileyFourthOrderSumsFlatInPhase)
@@ -250,20 +209,20 @@ TEST_F(AlignmentFiles, LinkwitzRileyFourthOrderSumsFlatInPhase)
     const std::string csv = Path("lr4.csv");
     ASSERT_EQ(RunCli("--bands 2 --woofer 8 --tweeter 8 --base 2500 --alignment LR4 --decimal-separator . "
                      "--response " + csv).status, 0);
-    const Table table = ReadCsv(csv);
-    const std::size_t sum = table.Column("LR4-SUM-level-dB");
-    ASSERT_LT(sum, table.names.size());
-    EXPECT_LT(table.Column("LR4-LOAD-ohm"), table.names.size());
-    ASSERT_EQ(table.rows.size(), 347u);
+    const ResponseCsv table(csv);
+    const std::string sum = "LR4-SUM-level-dB";
+    ASSERT_TRUE(table.Has(sum));
+    EXPECT_TRUE(table.Has("LR4-LOAD-ohm"));
+    ASSERT_EQ(table.Rows(), 347u);
     long double largest = 0;
-    for (const auto& row : table.rows)
-        largest = std::max(largest, std::fabs(row[sum]));
+    for (const long double level : table[sum])
+        largest = std::max(largest, std::fabs(level));
     EXPECT_LT(largest, 0.001L);
 
     // With the tweeter inverted the two sides cancel at the crossover.
     ASSERT_EQ(RunCli("--bands 2 --woofer 8 --tweeter 8 --base 2500 --alignment LR4 --decimal-separator . "
                      "--invert tweeter --from 2500 --to 25000 --points-per-decade 1 --response " + csv).status, 0);
-    EXPECT_LT(ReadCsv(csv).rows.at(0).at(sum), -100.0L);
+    EXPECT_LT(ResponseCsv(csv)[sum].at(0), -100.0L);
 }
 
 TEST_F(AlignmentFiles, ThreeWayPageReachesEveryFormat)
@@ -271,10 +230,10 @@ TEST_F(AlignmentFiles, ThreeWayPageReachesEveryFormat)
     const std::string options = kThreeWay + "--lowpass LR4 --highpass BW3 --series E24 --points-per-decade 10 ";
     const std::string csv = Path("t.csv");
     ASSERT_EQ(RunCli(options + "--response " + csv).status, 0);
-    const Table table = ReadCsv(csv);
+    const ResponseCsv table(csv);
     for (const char* name : {"LR4/BW3-LP-level-dB", "LR4/BW3-BP-level-dB", "LR4/BW3-HP-level-dB",
                              "LR4/BW3-BP-impedance-ohm", "E24-LR4/BW3-BP-level-dB"})
-        EXPECT_LT(table.Column(name), table.names.size()) << name;
+        EXPECT_TRUE(table.Has(name)) << name;
 
     const std::string json = Path("t.json");
     ASSERT_EQ(RunCli(options + "--response " + json).status, 0);

@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fresh_folder.h"
-
+#include "response_csv.h"
 #include "run_command.h"
 
 namespace {
@@ -37,30 +35,6 @@ protected:
         return Path(name);
     }
 };
-
-// The CSV as columns by name; an empty field is NaN.
-std::map<std::string, std::vector<long double>> Columns(const std::string& path)
-{
-    std::ifstream in(path);
-    std::string line;
-    // The lines of the design before the header are comments.
-    while (std::getline(in, line) && line.starts_with("#")) {
-    }
-    std::vector<std::string> names;
-    std::stringstream header(line.substr(0, line.find('\r')));
-    for (std::string name; std::getline(header, name, ',');)
-        names.push_back(name);
-    std::map<std::string, std::vector<long double>> columns;
-    while (std::getline(in, line)) {
-        std::stringstream row(line.substr(0, line.find('\r')));
-        std::string field;
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            std::getline(row, field, ',');
-            columns[names[c]].push_back(field.empty() ? NAN : std::strtold(field.c_str(), nullptr));
-        }
-    }
-    return columns;
-}
 
 }  // namespace
 
@@ -105,13 +79,13 @@ TEST_F(MeasuredCli, CsvHasEverySectionsSplItsSumAndTheExtrapolatedMarks)
                      + " --driver tweeter:frd=" + flat + " --response " + csv)
                   .status,
               0);
-    auto columns = Columns(csv);
+    const ResponseCsv columns(csv);
     const std::vector<std::string> names{"12dB-LP-spl-dB", "12dB-LP-spl-phase-deg", "12dB-SUM-spl-dB",
                                          "12dB-SUM-spl-phase-deg", "E12-18dB-HP-spl-dB", "E12-6dB-SUM-spl-dB",
                                          "woofer-pressure-extrapolated", "tweeter-pressure-extrapolated"};
     for (const std::string& name : names)
-        EXPECT_EQ(columns.count(name), 1u) << name;
-    EXPECT_EQ(columns.count("woofer-impedance-extrapolated"), 0u);
+        EXPECT_TRUE(columns.Has(name)) << name;
+    EXPECT_FALSE(columns.Has("woofer-impedance-extrapolated"));
     const auto& f = columns["frequency-Hz"];
     ASSERT_EQ(f.size(), 18u);  // 4.2 decades at 4 per decade: 17 steps
     for (std::size_t k = 0; k < f.size(); ++k) {
@@ -137,7 +111,7 @@ TEST_F(MeasuredCli, OffsetOf343MillimetresTurnsTheTweetersSplPhaseByOneMilliseco
     const std::string grid = "--from 100 --to 1000 --points-per-decade 10 --driver tweeter:frd=" + flat;
     ASSERT_EQ(RunCli(kTwoWay + grid + " --response " + near).status, 0);
     ASSERT_EQ(RunCli(kTwoWay + grid + ",offset=343 --response " + behind).status, 0);
-    auto a = Columns(near), b = Columns(behind);
+    const ResponseCsv a(near), b(behind);
     const auto& f = a["frequency-Hz"];
     for (std::size_t k = 0; k < f.size(); ++k) {
         const long double turn = b["6dB-HP-spl-phase-deg"][k] - a["6dB-HP-spl-phase-deg"][k];
@@ -155,9 +129,9 @@ TEST_F(MeasuredCli, WithoutEveryDriversPressureTheSplSumIsMissingInEveryFormatAn
     ASSERT_EQ(RunCli(options + json).status, 0);
     ASSERT_EQ(RunCli(options + svg).status, 0);
 
-    auto columns = Columns(csv);
-    ASSERT_EQ(columns.count("12dB-SUM-spl-dB"), 1u);
-    EXPECT_EQ(columns.count("12dB-HP-spl-dB"), 0u);
+    const ResponseCsv columns(csv);
+    ASSERT_TRUE(columns.Has("12dB-SUM-spl-dB"));
+    EXPECT_FALSE(columns.Has("12dB-HP-spl-dB"));
     for (std::size_t k = 0; k < columns["frequency-Hz"].size(); ++k) {
         EXPECT_TRUE(std::isnan(columns["12dB-SUM-spl-dB"][k]));
         EXPECT_TRUE(std::isnan(columns["12dB-SUM-spl-phase-deg"][k]));

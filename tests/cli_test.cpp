@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "fresh_folder.h"
 
 #include "crossover_version.h"
+#include "response_csv.h"
 #include "run_command.h"
 
 namespace {
@@ -386,36 +386,6 @@ TEST_F(ResponseFiles, BadDriversAreUsageErrorsAndWriteNothing)
     EXPECT_TRUE(Names().empty());
 }
 
-namespace {
-
-// The CSV's first data row by column name.
-std::map<std::string, long double> FirstRow(const std::string& path)
-{
-    std::ifstream file(path);
-    std::string header, row;
-    // The design's lines come first, each behind a "#".
-    while (std::getline(file, header) && header.starts_with("#")) {
-    }
-    std::getline(file, row);
-    const auto fields = [](std::string line) {
-        std::vector<std::string> out;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::size_t start = 0;
-        for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-            out.push_back(line.substr(start, comma - start));
-        out.push_back(line.substr(start));
-        return out;
-    };
-    const std::vector<std::string> names = fields(header), values = fields(row);
-    std::map<std::string, long double> out;
-    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
-        out[names[i]] = std::strtold(values[i].c_str(), nullptr);
-    return out;
-}
-
-}  // namespace
-
 // 8 and 6 ohms at 3 kHz, first order: exact L1 = 0.4244 mH and C2 = 8.842 uF put
 // both drivers at -3.0103 dB and ±45°; E12's 0.39 mH and 8.2 uF give
 // 8/|8 + j7.351| = -2.659 dB at -42.58° and 6/|6 - j6.470| = -3.350 dB at +47.16°.
@@ -424,7 +394,7 @@ TEST_F(ResponseFiles, CsvHoldsTheLevelsAndPhasesAtTheCrossoverExactAndAsBuilt)
     const std::string csv = Path("x.csv");
     ASSERT_EQ(RunCli(std::string(kTwoWay) + " --series E12 --from 3000 --to 30000 --points-per-decade 1 --response "
                      + csv).status, 0);
-    const auto row = FirstRow(csv);
+    const ResponseCsv row(csv);
     const struct {
         const char* column;
         long double value, tolerance;
@@ -438,8 +408,8 @@ TEST_F(ResponseFiles, CsvHoldsTheLevelsAndPhasesAtTheCrossoverExactAndAsBuilt)
         {"E12-6dB-HP-level-dB", -3.350L, 5e-4L},       {"E12-6dB-HP-phase-deg", 47.16L, 5e-3L},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(row.count(c.column)) << c.column;
-        EXPECT_NEAR(row.at(c.column), c.value, c.tolerance) << c.column;
+        ASSERT_TRUE(row.Has(c.column)) << c.column;
+        EXPECT_NEAR(row[c.column].at(0), c.value, c.tolerance) << c.column;
     }
 }
 
@@ -648,13 +618,13 @@ TEST_F(ResponseFiles, AnImpedanceNearTheEdgeOfTheRangeGivesTheSameLevelsAsEightO
     const std::string grid = " --tweeter 6 --base 3000 --decimal-separator . --from 3000 --to 30000 "
                              "--points-per-decade 1 --response ";
     ASSERT_EQ(RunCli("--bands 2 --woofer 8" + grid + Path("8.csv")).status, 0);
-    const auto eight = FirstRow(Path("8.csv"));
+    const ResponseCsv eight(Path("8.csv"));
     for (const char* ohms : {"1E-2460", "1E2460"}) {
         ASSERT_EQ(RunCli(std::string("--bands 2 --woofer ") + ohms + grid + Path("x.csv")).status, 0) << ohms;
-        const auto row = FirstRow(Path("x.csv"));
+        const ResponseCsv row(Path("x.csv"));
         for (const char* column : {"6dB-LP-level-dB", "6dB-LP-phase-deg", "6dB-SUM-level-dB", "6dB-SUM-phase-deg",
                                    "18dB-LP-level-dB", "18dB-LP-phase-deg", "18dB-SUM-level-dB"})
-            EXPECT_NEAR(row.at(column), eight.at(column), 1e-8L) << ohms << " " << column;
+            EXPECT_NEAR(row[column].at(0), eight[column].at(0), 1e-8L) << ohms << " " << column;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "response_csv.h"
 #include "run_command.h"
 
 namespace {
@@ -30,34 +31,6 @@ std::string Read(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// A CSV as columns by header name.
-std::vector<std::vector<std::string>> Rows(const std::string& csv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::stringstream lines(csv);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.starts_with("#"))  // the design, before the header
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream cells(line);
-        for (std::string field; std::getline(cells, field, ',');)
-            fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-std::size_t Column(const std::vector<std::string>& header, const std::string& name)
-{
-    for (std::size_t c = 0; c < header.size(); ++c)
-        if (header[c] == name)
-            return c;
-    ADD_FAILURE() << "no column " << name;
-    return 0;
 }
 
 }  // namespace
@@ -159,14 +132,14 @@ TEST(RealParts, CoilResistanceLowersThePassBandByItsDivider)
     const std::string csv = TempPath("dcr.csv");
     const Outcome outcome = RunCli(kTwoWay + "--dcr 6dB-LP-L1=0.5 --series E12 --from 1 --to 2 --response " + csv);
     ASSERT_EQ(outcome.status, 0) << outcome.output;
-    const auto rows = Rows(Read(csv));
+    const ResponseCsv table(csv);
     std::filesystem::remove(csv);
     // 20·log10(8 / 8.5) = −0.526578774 dB; the coil's 2.7 mΩ of reactance at 1 Hz adds 4e-7 dB.
     for (const char* column : {"6dB-LP-level-dB", "E12-6dB-LP-level-dB"})
-        EXPECT_NEAR(std::stod(rows[1][Column(rows[0], column)]), -0.526578774, 1e-6) << column;
+        EXPECT_NEAR(table[column].at(0), -0.526578774, 1e-6) << column;
     // The load shows the coil too: 8.5 Ω in parallel with the high-pass, open at 1 Hz.
-    EXPECT_NEAR(std::stod(rows[1][Column(rows[0], "12dB-LP-impedance-ohm")]), 8.0, 1e-3);
-    EXPECT_NEAR(std::stod(rows[1][Column(rows[0], "6dB-LP-impedance-ohm")]), 8.5, 1e-6);
+    EXPECT_NEAR(table["12dB-LP-impedance-ohm"].at(0), 8.0, 1e-3);
+    EXPECT_NEAR(table["6dB-LP-impedance-ohm"].at(0), 8.5, 1e-6);
 }
 
 TEST(RealParts, ToleranceBandsShrinkToTheExactCurveAndContainItOtherwise)
@@ -174,23 +147,20 @@ TEST(RealParts, ToleranceBandsShrinkToTheExactCurveAndContainItOtherwise)
     const std::string zero = TempPath("zero.csv"), five = TempPath("five.csv");
     ASSERT_EQ(RunCli(kTwoWay + "--tolerance L=0,C=0,R=0 --samples 40 --points-per-decade 8 --response " + zero).status, 0);
     ASSERT_EQ(RunCli(kTwoWay + "--tolerance L=5,C=5 --samples 200 --points-per-decade 8 --response " + five).status, 0);
-    const auto exact = Rows(Read(zero)), spread = Rows(Read(five));
+    const ResponseCsv exact(zero), spread(five);
     std::filesystem::remove(zero);
     std::filesystem::remove(five);
     for (const std::string trace : {"12dB-LP-level-dB", "12dB-SUM-level-dB", "18dB-LOAD-ohm", "6dB-HP-impedance-ohm"}) {
-        const std::size_t e = Column(exact[0], trace), low = Column(exact[0], trace + "-p2.5"),
-                          high = Column(exact[0], trace + "-p97.5");
-        for (std::size_t r = 1; r < exact.size(); ++r) {
-            EXPECT_EQ(exact[r][low], exact[r][e]) << trace << " row " << r;
-            EXPECT_EQ(exact[r][high], exact[r][e]) << trace << " row " << r;
-        }
+        EXPECT_EQ(exact[trace + "-p2.5"], exact[trace]) << trace;
+        EXPECT_EQ(exact[trace + "-p97.5"], exact[trace]) << trace;
+        const auto &value = spread[trace], &low = spread[trace + "-p2.5"], &high = spread[trace + "-p97.5"];
+        ASSERT_EQ(low.size(), value.size());
+        ASSERT_EQ(high.size(), value.size());
         bool wider = false;
-        for (std::size_t r = 1; r < spread.size(); ++r) {
-            const double value = std::stod(spread[r][e]);
-            const double lo = std::stod(spread[r][low]), hi = std::stod(spread[r][high]);
-            EXPECT_LE(lo, value + 1e-12) << trace << " row " << r;
-            EXPECT_GE(hi, value - 1e-12) << trace << " row " << r;
-            wider = wider || hi - lo > 0.01;
+        for (std::size_t r = 0; r < value.size(); ++r) {
+            EXPECT_LE(low[r], value[r] + 1e-12L) << trace << " row " << r;
+            EXPECT_GE(high[r], value[r] - 1e-12L) << trace << " row " << r;
+            wider = wider || high[r] - low[r] > 0.01L;
         }
         EXPECT_TRUE(wider) << trace;
     }
