@@ -1,5 +1,6 @@
 // An edit in the designer up to its new frame: the calculation, the analysis
 // and the painting of the whole window, for the heaviest design it shows.
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
@@ -89,6 +90,30 @@ void EditToFrame(benchmark::State& state, design::DesignSettings (*design)())
 }
 
 BENCHMARK_CAPTURE(EditToFrame, Heaviest, HeaviestDesign)->Unit(benchmark::kMillisecond);
+
+// The same keystroke as the window shows it: Qt repaints only what the edit
+// changed (the entry, the plot, the parts list, the status line) and hands the
+// frame to the screen.
+void EditToShownFrame(benchmark::State& state)
+{
+    ShownWindow shown(HeaviestDesign());
+    designer::DesignWindow& window = shown.window;
+    QLineEdit& upper = *window.Inputs().Entry(designer::FieldRef{designer::Field::Upper});
+    designer::PlotWidget& plot = window.PlotArea().Plot();
+    QCoreApplication::processEvents();
+    const int before = plot.Frames();
+    bool odd = false;
+    for (auto _ : state) {
+        upper.setText(odd ? QStringLiteral("4000") : QStringLiteral("4001"));
+        Q_EMIT upper.textEdited(upper.text());
+        odd = !odd;
+        QCoreApplication::processEvents();
+    }
+    // One plot frame an edit: the repaint is there to be measured.
+    state.counters["frames/edit"] = double(plot.Frames() - before) / double(state.iterations());
+}
+
+BENCHMARK(EditToShownFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EditToFrame, HeaviestWithTolerances, HeaviestDesignWithTolerances)->Unit(benchmark::kMillisecond);
 
 // The two halves of it: the calculation and analysis alone, and the painting alone.
