@@ -22,7 +22,14 @@ CalculationRun RunCalculation(const CliOptions& options)
         run.log.error = crossover::ErrorBoxText(error.what());
     }
     run.drivers = CompensationParts(options.drivers, options.series);
-    if (run.log.shown && !run.log.error && WantsParts(options))
-        run.parts = AnalyseParts(options, DesignOfCalculation(options, run.log, run.drivers));
+    if (run.log.shown && !run.log.error) {
+        try {
+            run.design = DesignOfCalculation(options, run.log, run.drivers);
+        } catch (const std::exception& error) {
+            run.log.error = crossover::ErrorBoxText(error.what());
+        }
+    }
+    if (run.design && WantsParts(options))
+        run.parts = AnalyseParts(options, *run.design);
     return run;
 }

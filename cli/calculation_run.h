@@ -19,6 +19,8 @@ struct CalculationRun {
     std::optional<AlignmentReport> alignment;
     // The networks depend on the drivers alone, so they are there whatever the calculation did.
     std::vector<DriverParts> drivers;
+    // The design of a calculation that ended with results: what the analyses share.
+    std::optional<crossover::analysis::Design> design;
     std::optional<PartsReport> parts;
 };
 

@@ -128,12 +128,12 @@ int main(int argc, char** argv)
 
     CalculationRun run = RunCalculation(options);
     const crossover::analysis::CalculationRecord& log = run.log;
-    const auto& [_, standard, alignment, drivers, parts] = run;
+    const auto& [_, standard, alignment, drivers, design, parts] = run;
     // The load is checked on the response's grid, or on the default one without a file.
     std::optional<ResponseReport> report;
     std::vector<LoadWarning> warnings;
-    if (log.shown && !log.error) {
-        report = AnalyseCalculation(options, log, standard, drivers);
+    if (design) {
+        report = AnalyseCalculation(options, run);
         warnings = LoadWarnings(*report);
     }
     const long double limit = report && report->loadLimitOhms ? *report->loadLimitOhms : 0;

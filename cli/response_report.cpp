@@ -77,22 +77,30 @@ void AddWarnings(std::vector<LoadWarning>& warnings, const Response& response, l
 
 }  // namespace
 
-ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::analysis::CalculationRecord& log,
-                                  const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers)
+std::optional<crossover::analysis::ToleranceRequest> ToleranceRequestOf(const CliOptions& options)
+{
+    if (!options.parts.tolerances)
+        return std::nullopt;
+    return crossover::analysis::ToleranceRequest{*options.parts.tolerances, options.parts.samples,
+                                                 options.parts.seed, 0};
+}
+
+ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationRun& run, BandDrawing band)
 {
     using namespace crossover::analysis;
-    const Design design = DesignOfCalculation(options, log, drivers);
+    const Design& design = *run.design;
+    const std::optional<StandardParts>& standard = run.standard;
     ResponseReport report;
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
     report.attenuationDb = design.attenuationDb;
     report.loadLimitOhms = LoadLimitOhms(design.impedance);
-    report.cells = log.values;
+    report.cells = run.log.values;
     if (standard)
         for (std::size_t i = 0; i < standard->values.size(); ++i)
             if (const auto& part = standard->values[i])
                 report.standardCells[i] = part->value;
-    report.drivers.assign(drivers.begin(), drivers.end());
+    report.drivers = run.drivers;
     report.measured = options.drivers.measured;
 
     const ResponseOptions& grid = options.response;
@@ -102,9 +110,10 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::an
         report.asBuilt = AnalyseResponse(AsBuilt(design, standard->series), frequencies, grid.inversion);
         report.seriesName = SeriesName(standard->series);
     }
-    if (options.parts.tolerances) {
-        report.tolerance = {*options.parts.tolerances, options.parts.samples, options.parts.seed, 0};
-        report.bands = AnalyseTolerances(design, frequencies, grid.inversion, report.tolerance);
+    if (const auto tolerance = ToleranceRequestOf(options)) {
+        report.tolerance = *tolerance;
+        if (band == BandDrawing::Now)
+            report.bands = AnalyseTolerances(design, frequencies, grid.inversion, report.tolerance);
     }
     return report;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculation_run.h"
 #include "options.h"
 #include "report.h"
 #include "response_files.h"
@@ -10,12 +11,19 @@ crossover::analysis::Design DesignOfCalculation(const CliOptions& options,
                                                 const crossover::analysis::CalculationRecord& log,
                                                 std::span<const DriverParts> drivers);
 
-// The analysis of a calculation that ended with results, exact and, with
-// standard parts, as built from them; the modelled drivers terminate their
-// sections with their networks across them; with
-// tolerances, the band of the exact design too.
-ResponseReport AnalyseCalculation(const CliOptions& options, const crossover::analysis::CalculationRecord& log,
-                                  const std::optional<StandardParts>& standard, std::span<const DriverParts> drivers);
+// What --tolerance, --samples and --seed ask for; none without --tolerance.
+std::optional<crossover::analysis::ToleranceRequest> ToleranceRequestOf(const CliOptions& options);
+
+// Whether the analysis draws the tolerance band the options ask for, or leaves
+// it to its caller, who draws it with report.tolerance when it has the time.
+enum class BandDrawing { Now, Apart };
+
+// The analysis of a run's design, exact and, with standard parts, as built from
+// them; the modelled drivers terminate their sections with their networks
+// across them; with tolerances, the band of the exact design too.
+// Precondition: run.design, as a calculation that ended with results has it.
+ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationRun& run,
+                                  BandDrawing band = BandDrawing::Now);
 
 // Where the analysis could not compute a value: how many grid points and their
 // range, as one line for standard error; none when every value is known.

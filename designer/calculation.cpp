@@ -368,19 +368,13 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     if (!out.record.shown || out.record.error || !out.problems.empty() || !out.grid)
         return;
     try {
-        CliOptions withoutBand = options;
-        withoutBand.parts.tolerances.reset();
-        out.report = AnalyseCalculation(withoutBand, out.record, run.standard, run.drivers);
-        out.design = DesignOfCalculation(options, out.record, run.drivers);
+        // The band takes long enough to hold up typing: the window draws it apart.
+        out.report = AnalyseCalculation(options, run, BandDrawing::Apart);
+        out.design = std::move(run.design);
         out.frequencies = out.report.exact.frequencies;
-        if (WantsParts(options))
-            out.parts = AnalyseParts(options, *out.design);
-        if (options.parts.tolerances) {
-            out.bandWanted = analysis::ToleranceRequest{*options.parts.tolerances, options.parts.samples,
-                                                        options.parts.seed, 0};
-            out.report.tolerance = *out.bandWanted;
-            out.inversion = options.response.inversion;
-        }
+        out.parts = std::move(run.parts);
+        out.bandWanted = ToleranceRequestOf(options);
+        out.inversion = options.response.inversion;
     } catch (const std::exception& error) {
         out.report = ResponseReport{};
         out.report.drivers = std::move(run.drivers);
