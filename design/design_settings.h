@@ -95,4 +95,12 @@ struct DesignSettings {
     bool operator==(const DesignSettings&) const = default;
 };
 
+// Stores the real-parts settings; with nothing in them the parts are ideal and the design holds none.
+inline void SetRealParts(DesignSettings& design, const RealPartsSettings& parts)
+{
+    design.realParts.reset();
+    if (parts != RealPartsSettings{})
+        design.realParts = parts;
+}
+
 }  // namespace crossover::design

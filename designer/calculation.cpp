@@ -20,16 +20,6 @@ namespace {
 
 using analysis::Driver;
 
-std::string_view DriverCaption(Driver driver)
-{
-    switch (driver) {
-    case Driver::Midrange: return "Stredotónový reproduktor";
-    case Driver::Tweeter: return "Vysokotónový reproduktor";
-    case Driver::Woofer: break;
-    }
-    return "Hlbokotónový reproduktor";
-}
-
 bool IsNumber(const std::string& text)
 {
     try {
@@ -119,7 +109,7 @@ std::optional<Problem> UsageProblem(const std::string& message)
         const std::string prefix = "--driver " + std::string(DriverId(driver)) + ": offset ";
         if (message.starts_with(prefix))
             return Problem{FieldRef{Field::Offset, driver},
-                           std::string(DriverCaption(driver)) + ": posun musí byť číslo v milimetroch!"};
+                           DriverName(driver) + ": posun musí byť číslo v milimetroch!"};
     }
     // "--dcr 12dB-LP-L1 is not a number: …" names its coil as the parts list does.
     for (const CellInfo& info : CellTable())
@@ -150,7 +140,7 @@ struct ParameterReader {
 
     void Fail(Field field, const std::string& text)
     {
-        problems.push_back({FieldRef{field, driver}, std::string(DriverCaption(driver)) + ": " + text});
+        problems.push_back({FieldRef{field, driver}, DriverName(driver) + ": " + text});
         failed = true;
     }
 
@@ -320,7 +310,7 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
         // The offset moves the measured pressure; without that file it has nothing to move.
         if (Given(given->offset) && !Given(given->frd))
             out.problems.push_back({FieldRef{Field::Offset, driver},
-                                    std::string(DriverCaption(driver)) + ": posun platí pre meranie tlaku (.frd)!"});
+                                    DriverName(driver) + ": posun platí pre meranie tlaku (.frd)!"});
         // A measured driver needs no model: its files stand for it.
         if (!Given(given->re) && (Given(given->zma) || Given(given->frd) || Given(given->offset)))
             continue;

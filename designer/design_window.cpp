@@ -225,9 +225,7 @@ void DesignWindow::OnResistanceEdited(const std::string& cellId, const QString& 
         parts.dcr.erase(cellId);
     else
         parts.dcr[cellId] = text.toStdString();
-    after.realParts.reset();
-    if (parts != design::RealPartsSettings{})
-        after.realParts = parts;
+    SetRealParts(after, parts);
     if (after == settings_)
         return;
     // Each coil's resistance is one step of undo, apart from every entry's.
@@ -271,7 +269,7 @@ void DesignWindow::Recalculate()
                        calculation_.problems.empty() ? QString()
                                                      : QString::fromStdString(calculation_.problems.front().text));
     ShowSummary();
-    if (bandRunning_)
+    if (bandStop_)
         *bandStop_ = true;  // its end starts the newest calculation's band
     else if (calculation_.BandMissing())
         StartBand();
@@ -280,7 +278,6 @@ void DesignWindow::Recalculate()
 
 void DesignWindow::StartBand()
 {
-    bandRunning_ = true;
     // The job owns what it reads: the window calculates on while it runs.
     auto job = std::make_shared<Calculation>();
     job->design = calculation_.design;
@@ -302,7 +299,7 @@ void DesignWindow::StartBand()
 
 void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band)
 {
-    bandRunning_ = false;
+    bandStop_.reset();
     // A band of an older calculation, stopped or not, is dropped; the newest one's is drawn next.
     if (!band || calculation != calculations_) {
         if (calculation_.BandMissing())

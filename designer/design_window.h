@@ -106,9 +106,8 @@ private:
     RecentFiles recent_;
     int calculations_ = 0;
     // One band at a time, drawn away from the typing; a newer calculation stops
-    // the one running and waits for it to end.
+    // the one running and waits for it to end. The stop is there while a band runs.
     QThreadPool bands_;
-    bool bandRunning_ = false;
     std::shared_ptr<std::atomic<bool>> bandStop_;
 
     InputsPanel* inputs_;

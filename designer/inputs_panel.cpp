@@ -497,9 +497,7 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
     parts.voltage = Optional(*Entry(FieldRef{Field::Voltage}));
     parts.samples = Optional(*Entry(FieldRef{Field::Samples}));
     parts.seed = Optional(*Entry(FieldRef{Field::Seed}));
-    settings.realParts.reset();
-    if (parts != design::RealPartsSettings{})
-        settings.realParts = parts;
+    SetRealParts(settings, parts);
     settings.alignment.reset();
     const std::string lowpass = lowpass_->currentText().toStdString();
     const std::string highpass = highpass_->currentText().toStdString();

@@ -14,16 +14,6 @@ namespace crossover::designer {
 
 namespace {
 
-std::string_view DriverGroup(analysis::Driver driver)
-{
-    switch (driver) {
-    case analysis::Driver::Midrange: return "Stredotónový reproduktor";
-    case analysis::Driver::Tweeter: return "Vysokotónový reproduktor";
-    case analysis::Driver::Woofer: break;
-    }
-    return "Hlbokotónový reproduktor";
-}
-
 std::string_view NetworkCaption(analysis::Network network)
 {
     return network == analysis::Network::Zobel ? "Zobelov člen" : "Kompenzácia rezonancie";
@@ -133,6 +123,8 @@ std::string CellGroup(const CellInfo& info)
 
 std::string CellLabel(const CellInfo& info) { return Label(info.label); }
 
+std::string DriverName(analysis::Driver driver) { return std::string(DriverCaption(driver)) + " reproduktor"; }
+
 std::string DeviationText(long double percent)
 {
     char text[64];
@@ -181,7 +173,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
             const analysis::CompensationNetwork& network = driver.networks[n];
             for (std::size_t p = 0; p < network.parts.size(); ++p) {
                 const analysis::CompensationPart& part = network.parts[p];
-                PartRow row{std::string(DriverGroup(driver.driver)) + " – " + std::string(NetworkCaption(network.network)),
+                PartRow row{DriverName(driver.driver) + " – " + std::string(NetworkCaption(network.network)),
                             std::string(part.label), NumberToText(part.value),
                             std::string(analysis::UnitSymbol(part.unit)), {}, {}};
                 if (!driver.standard.empty()) {

@@ -27,6 +27,8 @@ struct PartRow {
 // "12 dB/okt. – Dolný priepust" and "L1", as the list names a cell's part.
 std::string CellGroup(const CellInfo& info);
 std::string CellLabel(const CellInfo& info);
+// "Hlbokotónový reproduktor", as the list and the messages name a driver.
+std::string DriverName(analysis::Driver driver);
 
 // Every part the calculation wrote, page by page, then the networks of the modelled drivers.
 std::vector<PartRow> PartsList(const Calculation& calculation);
