@@ -10,12 +10,6 @@
 
 namespace crossover::designer {
 
-namespace {
-
-constexpr int kColumns = 9;
-
-}  // namespace
-
 PartsView::PartsView(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -59,15 +53,15 @@ void PartsView::Show(const Calculation& calculation)
         coils = coils || !row.cellId.empty();
     if (reshaped) {
         if (series_)
-            table_->horizontalHeaderItem(4)->setText(QString::fromUtf8(analysis::SeriesName(*series_).data()));
-        table_->setColumnHidden(4, !series_);
-        table_->setColumnHidden(5, !series_);
+            table_->horizontalHeaderItem(Standard)->setText(QString::fromUtf8(analysis::SeriesName(*series_).data()));
+        table_->setColumnHidden(Standard, !series_);
+        table_->setColumnHidden(Deviation, !series_);
         table_->setRowCount(int(rows_.size()));
     }
     // A coil's resistance can be typed whenever there is a coil; the rest only when known.
-    table_->setColumnHidden(kResistanceColumn, !coils);
-    table_->setColumnHidden(7, !after.winding);
-    table_->setColumnHidden(8, !after.stress);
+    table_->setColumnHidden(Resistance, !coils);
+    table_->setColumnHidden(Winding, !after.winding);
+    table_->setColumnHidden(Stress, !after.stress);
     for (int r = 0; r < int(rows_.size()); ++r) {
         const PartRow& row = rows_[std::size_t(r)];
         const std::string* texts[] = {&row.group,    &row.label, &row.value,   &row.unit,  &row.standard,
@@ -76,7 +70,8 @@ void PartsView::Show(const Calculation& calculation)
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
-                if (c >= 2 && c != 3 && c != 7)
+                // Numbers to the right, words to the left.
+                if (c >= Value && c != Unit && c != Winding)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 else
                     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -86,13 +81,13 @@ void PartsView::Show(const Calculation& calculation)
             if (item->text() != text)
                 item->setText(text);
             Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c == kResistanceColumn && !row.cellId.empty())
+            if (c == Resistance && !row.cellId.empty())
                 flags |= Qt::ItemIsEditable;
             if (item->flags() != flags)
                 item->setFlags(flags);
         }
         // An estimate stands aside from a measured value; a wrong one is marked as the entries are.
-        QTableWidgetItem* resistance = table_->item(r, kResistanceColumn);
+        QTableWidgetItem* resistance = table_->item(r, Resistance);
         QFont font = resistance->font();
         font.setItalic(row.dcrEstimated);
         resistance->setFont(font);
@@ -109,7 +104,7 @@ void PartsView::Show(const Calculation& calculation)
 
 void PartsView::OnItemChanged(QTableWidgetItem* item)
 {
-    if (item->column() != kResistanceColumn || item->row() >= int(rows_.size()))
+    if (item->column() != Resistance || item->row() >= int(rows_.size()))
         return;
     const PartRow& row = rows_[std::size_t(item->row())];
     if (row.cellId.empty() || item->text().toStdString() == row.dcr)

@@ -24,8 +24,8 @@ public:
     QTableWidget* Table() const { return table_; }
     const std::vector<PartRow>& Rows() const { return rows_; }
 
-    // Where a coil's measured resistance is typed.
-    static constexpr int kResistanceColumn = 6;
+    // The list's columns, in their order; a coil's measured resistance is typed into Resistance.
+    enum Column { Group, Label, Value, Unit, Standard, Deviation, Resistance, Winding, Stress, kColumns };
 
 Q_SIGNALS:
     // A coil's resistance typed into the list; empty text takes it back.

@@ -660,7 +660,7 @@ private Q_SLOTS:
         while (rows[std::size_t(r)].cellId != "12dB-LP-L1")
             ++r;
         const auto typeInto = [&](const QString& text) {
-            QTableWidgetItem* item = table.item(r, crossover::designer::PartsView::kResistanceColumn);
+            QTableWidgetItem* item = table.item(r, crossover::designer::PartsView::Resistance);
             QVERIFY(item->flags() & Qt::ItemIsEditable);
             table.editItem(item);
             auto* editor = table.viewport()->findChild<QLineEdit*>();
@@ -688,7 +688,7 @@ private Q_SLOTS:
         QCOMPARE(window.StatusText(),
                  QStringLiteral("Odpor cievky L1 (12 dB/okt. – Dolný priepust) musí byť kladné reálne číslo!"));
         QVERIFY(rows[std::size_t(r)].dcrWrong);
-        QCOMPARE(table.item(r, crossover::designer::PartsView::kResistanceColumn)->text(), QStringLiteral("x"));
+        QCOMPARE(table.item(r, crossover::designer::PartsView::Resistance)->text(), QStringLiteral("x"));
 
         // Each resistance typed is a step of undo; emptied, the coil is ideal again.
         window.UndoStack().undo();
