@@ -497,7 +497,7 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
             rowHeight_ = rowsFilling(kWidth / aspect);
         }
     }
-    height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + 14 + kNoteLine * static_cast<double>(notes_.size());
+    height_ = aroundRows + rowHeight_ * static_cast<double>(rows);
 
     std::vector<const Response*> responses{&exact};
     if (input.asBuilt)
