@@ -11,19 +11,12 @@
 #include "design_fixture.h"
 #include "response.h"
 #include "tolerance.h"
+#include "tolerance_draw.h"
 
 namespace {
 
 using namespace crossover;
 using namespace crossover::analysis;
-
-std::uint64_t SplitMix(std::uint64_t seed, std::uint64_t n)
-{
-    std::uint64_t z = seed + n * 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
 
 TEST(TolerancePick, BoundsAreTheSamplesOfTheirRankBySortingEverySample)
 {
@@ -34,14 +27,11 @@ TEST(TolerancePick, BoundsAreTheSamplesOfTheirRankBySortingEverySample)
     const std::uint64_t seed = 11;
     std::vector<Response> drawn;
     for (std::size_t s = 0; s < samples; ++s) {
-        const std::uint64_t stream = SplitMix(seed, s + 1);
         Design sample = design;
         for (const CellInfo& info : CellTable()) {
             auto& value = sample.cells[static_cast<std::size_t>(info.cell)];
-            if (!value || info.unit != "mH")
-                continue;
-            const std::uint64_t x = SplitMix(stream, static_cast<std::uint64_t>(info.cell) + 1);
-            *value *= 1 + 0.05L * (2 * std::ldexp(static_cast<long double>(x >> 11), -53) - 1);
+            if (value && info.unit == "mH")
+                *value *= DrawnFactor(seed, s, static_cast<std::size_t>(info.cell), 0.05L);
         }
         drawn.push_back(AnalyseResponse(sample, at));
     }

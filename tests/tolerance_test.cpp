@@ -10,6 +10,7 @@
 #include "design_fixture.h"
 #include "response.h"
 #include "tolerance.h"
+#include "tolerance_draw.h"
 
 namespace {
 
@@ -101,14 +102,6 @@ TEST(Tolerance, PartsAreDrawnUniformlyWithinTheirTolerance)
     EXPECT_EQ(bands.pages[0].sections[1].gain.high.LevelsDb(), AnalyseResponse(design, far).pages[0].sections[1].gain.LevelsDb());
 }
 
-std::uint64_t SplitMix64(std::uint64_t seed, std::uint64_t n)
-{
-    std::uint64_t z = seed + n * 0x9E3779B97F4A7C15u;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-}
-
 TEST(Tolerance, OneSampleIsTheNetworkOfItsStatedStream)
 {
     // With a single sample both bounds are that sample. The 6 dB low-pass is
@@ -116,10 +109,8 @@ TEST(Tolerance, OneSampleIsTheNetworkOfItsStatedStream)
     const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
     const std::vector<long double> at{1000.0L};
     for (const std::uint64_t seed : {0ull, 42ull, 0xFFFFFFFFFFFFFFFFull}) {
-        const std::uint64_t x = SplitMix64(SplitMix64(seed, 1), 1);
-        const long double factor = 1 + 0.05L * (2 * std::ldexp(static_cast<long double>(x >> 11), -53) - 1);
         Design drawn = design;
-        *drawn.cells[static_cast<std::size_t>(ResultCell::LP6_L1)] *= factor;
+        *drawn.cells[static_cast<std::size_t>(ResultCell::LP6_L1)] *= DrawnFactor(seed, 0, 0, 0.05L);
         const ToleranceBands bands = AnalyseTolerances(design, at, std::nullopt, {{5.0L, {}, {}}, 1, seed, 1});
         const Trace expected = AnalyseResponse(drawn, at).pages[0].sections[0].gain;
         EXPECT_EQ(bands.pages[0].sections[0].gain.low.values[0], expected.values[0]) << seed;
