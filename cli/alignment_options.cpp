@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "alignment.h"
 #include "options.h"
 
 namespace {
 
 using crossover::analysis::Alignment;
+
+}  // namespace
 
 std::string AlignmentNames()
 {
@@ -17,24 +20,17 @@ std::string AlignmentNames()
     return names;
 }
 
-template <std::optional<Alignment> AlignmentSides::*side>
-void Side(const char* option, CliOptions& options, const std::string& value)
+namespace {
+
+void Side(const char* option, const std::string& value)
 {
-    const std::optional<Alignment> alignment = crossover::analysis::AlignmentNamed(value);
-    if (!alignment)
+    if (!crossover::analysis::AlignmentNamed(value))
         throw UsageError{std::string(option) + " is " + AlignmentNames() + ": " + Echo(value)};
-    options.alignment.*side = alignment;
 }
 
-void Both(CliOptions& options, const std::string& value) { Side<&AlignmentSides::both>("--alignment", options, value); }
-void LowPass(CliOptions& options, const std::string& value)
-{
-    Side<&AlignmentSides::lowPass>("--lowpass", options, value);
-}
-void HighPass(CliOptions& options, const std::string& value)
-{
-    Side<&AlignmentSides::highPass>("--highpass", options, value);
-}
+void Both(CliOptions&, const std::string& value) { Side("--alignment", value); }
+void LowPass(CliOptions&, const std::string& value) { Side("--lowpass", value); }
+void HighPass(CliOptions&, const std::string& value) { Side("--highpass", value); }
 
 const Option kOptions[] = {
     {"--alignment", "NAME",
@@ -54,14 +50,5 @@ const Option kOptions[] = {
 };
 
 }  // namespace
-
-std::optional<crossover::analysis::AlignmentChoice> ChosenAlignment(const AlignmentSides& sides)
-{
-    const auto lowPass = sides.lowPass ? sides.lowPass : sides.both ? sides.both : sides.highPass;
-    const auto highPass = sides.highPass ? sides.highPass : sides.both ? sides.both : sides.lowPass;
-    if (!lowPass)
-        return std::nullopt;
-    return crossover::analysis::AlignmentChoice{*lowPass, *highPass};
-}
 
 std::span<const Option> AlignmentOptions() { return kOptions; }

@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "inputs.h"
 #include "response_files.h"
+
+using namespace crossover::report;
 
 using crossover::analysis::ByDriver;
 using crossover::analysis::Driver;
@@ -68,13 +71,6 @@ std::vector<std::pair<std::string, std::string>> KeyValues(std::string_view text
     return out;
 }
 
-std::string Relative(const std::string& path, const std::string& folder)
-{
-    if (path.empty() || path.front() == '/' || folder.empty())
-        return path;
-    return (std::filesystem::path(folder) / path).lexically_normal().string();
-}
-
 // A path from the working folder as seen from the design file's folder.
 std::string FromFile(const std::string& path, const std::string& file)
 {
@@ -86,99 +82,56 @@ std::string FromFile(const std::string& path, const std::string& file)
     return relative.empty() ? target.string() : relative.string();
 }
 
-std::string NetworksText(crossover::analysis::NetworkChoice choice)
+template <typename Change>
+void ChangePaths(DesignSettings& design, Change change)
 {
-    if (choice.zobel && choice.notch)
-        return "zobel,notch";
-    if (choice.zobel)
-        return "zobel";
-    return choice.notch ? "notch" : "none";
+    for (auto& driver : design.drivers)
+        if (driver)
+            for (auto* path : {&driver->zma, &driver->frd})
+                if (*path)
+                    **path = change(**path);
 }
 
 }  // namespace
 
-std::vector<std::string> DesignArguments(const DesignSettings& design, const std::string& folder,
-                                         const ByDriver<bool>& overridden)
+DesignSettings FileSettings(DesignSettings design, const std::string& folder, const ByDriver<bool>& overridden)
 {
-    std::vector<std::string> out;
-    const auto add = [&out](std::string name, const std::string& value) {
-        out.push_back(std::move(name));
-        out.push_back(value);
-    };
-    const auto addIf = [&add](const char* name, const std::optional<std::string>& value) {
-        if (value)
-            add(name, *value);
-    };
-    add("--bands", design.bands == crossover::design::Bands::ThreeWay ? "3" : "2");
-    add("--woofer", design.woofer);
-    add("--midrange", design.midrange);
-    add("--tweeter", design.tweeter);
-    add("--base", design.base);
-    add("--lower", design.lower);
-    add("--upper", design.upper);
-    addIf("--attenuation", design.attenuation);
-    for (std::size_t d = 0; d < kDrivers.size(); ++d) {
-        const auto& driver = design.drivers[d];
-        if (!driver || overridden[kDrivers[d]])
-            continue;
-        std::string value = std::string(DriverId(kDrivers[d])) + ":";
-        bool first = true;
-        for (const auto& [key, field] : kDriverKeys)
-            if (const auto& text = (*driver).*field) {
-                value += (first ? "" : ",") + std::string(key) + "="
-                         + (key == "zma" || key == "frd" ? Relative(*text, folder) : *text);
-                first = false;
-            }
-        add("--driver", value);
-    }
-    add("--compensate", NetworksText(design.compensation));
-    if (design.series)
-        add("--series", std::string(crossover::analysis::SeriesName(*design.series)));
-    if (design.inversion) {
-        std::string list;
-        for (const Driver driver : kDrivers)
-            if ((*design.inversion)[driver])
-                list += (list.empty() ? "" : ",") + std::string(DriverId(driver));
-        add("--invert", list.empty() ? "none" : list);
-    }
-    add("--from", design.grid.from);
-    add("--to", design.grid.to);
-    add("--points-per-decade", design.grid.pointsPerDecade);
-    if (design.alignment) {
-        add("--lowpass", design.alignment->lowpass);
-        add("--highpass", design.alignment->highpass);
-    }
-    if (const auto& parts = design.realParts) {
-        addIf("--wire", parts->wire);
-        if (!parts->dcr.empty()) {
-            std::string list;
-            for (const auto& [cell, ohms] : parts->dcr)
-                list += (list.empty() ? "" : ",") + cell + "=" + ohms;
-            add("--dcr", list);
-        }
-        addIf("--power", parts->power);
-        addIf("--voltage", parts->voltage);
-        std::string tolerance;
-        for (const auto& [key, field] : kTolerances)
-            if (const auto& text = (*parts).*field)
-                tolerance += (tolerance.empty() ? "" : ",") + std::string(key) + "=" + *text;
-        if (!tolerance.empty())
-            add("--tolerance", tolerance);
-        addIf("--samples", parts->samples);
-        addIf("--seed", parts->seed);
-    }
-    return out;
+    for (const Driver driver : kDrivers)
+        if (overridden[driver])
+            design.drivers[static_cast<std::size_t>(driver)].reset();
+    ChangePaths(design, [&](const std::string& path) { return crossover::engine::PathInFolder(path, folder); });
+    return design;
 }
 
-DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>& applied, std::string title,
-                          std::string notes, const std::string& file)
+DesignSettings SavedSettings(DesignSettings design, const std::string& file)
 {
-    DesignSettings design;
-    design.title = std::move(title);
-    design.notes = std::move(notes);
-    RealPartsSettings parts;
-    bool anyParts = false;
+    ChangePaths(design, [&](const std::string& path) { return FromFile(path, file); });
+    return design;
+}
+
+std::string DriverArgument(Driver driver, const DriverSettings& settings)
+{
+    std::string value = std::string(crossover::report::DriverId(driver)) + ":";
+    bool first = true;
+    for (const auto& [key, field] : kDriverKeys)
+        if (const auto& text = settings.*field) {
+            value += (first ? "" : ",") + std::string(key) + "=" + *text;
+            first = false;
+        }
+    return value;
+}
+
+DesignSettings Applied(DesignSettings design, const std::vector<std::pair<std::string, std::string>>& applied)
+{
+    RealPartsSettings parts = design.realParts.value_or(RealPartsSettings{});
+    bool anyParts = design.realParts.has_value();
     std::optional<std::string> lowpass, highpass, both;
+    if (design.alignment)
+        lowpass = design.alignment->lowpass, highpass = design.alignment->highpass;
+    // A drive given here replaces the one the design had, whichever it was.
+    for (const auto& [name, value] : applied)
+        if (name == "--power" || name == "--voltage")
+            parts.power.reset(), parts.voltage.reset();
     for (const auto& [name, value] : applied) {
         if (name == "--bands")
             design.bands = value == "3" ? crossover::design::Bands::ThreeWay : crossover::design::Bands::TwoWay;
@@ -199,12 +152,12 @@ DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>
         else if (name == "--driver") {
             const std::size_t colon = value.find(':');
             for (std::size_t d = 0; d < kDrivers.size(); ++d)
-                if (value.substr(0, colon) == DriverId(kDrivers[d])) {
+                if (value.substr(0, colon) == crossover::report::DriverId(kDrivers[d])) {
                     DriverSettings driver;
                     for (const auto& [key, text] : KeyValues(std::string_view(value).substr(colon + 1)))
                         for (const auto& [known, field] : kDriverKeys)
                             if (key == known)
-                                driver.*field = known == "zma" || known == "frd" ? FromFile(text, file) : text;
+                                driver.*field = text;
                     design.drivers[d] = driver;
                 }
         } else if (name == "--compensate")
@@ -216,7 +169,7 @@ DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>
             for (const Driver driver : kDrivers)
                 for (std::size_t start = 0; start <= value.size();) {
                     const std::size_t comma = std::min(value.find(',', start), value.size());
-                    if (value.substr(start, comma - start) == DriverId(driver))
+                    if (value.substr(start, comma - start) == crossover::report::DriverId(driver))
                         inversion[driver] = true;
                     start = comma + 1;
                 }
@@ -258,6 +211,6 @@ DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>
         design.alignment = crossover::design::AlignmentSettings{lowpass.value_or(both.value_or(*highpass)),
                                                                 highpass.value_or(both.value_or(*lowpass))};
     if (anyParts)
-        design.realParts = parts;
+        crossover::design::SetRealParts(design, parts);
     return design;
 }

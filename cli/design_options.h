@@ -8,18 +8,24 @@
 #include "drivers.h"
 
 // A design file and the command line stand for the same settings: --design
-// puts the file's settings before the command line's options, which then
-// override them, and --save-design writes the settings of the options in force.
+// starts from the file's settings, which the command line's options then
+// override, and --save-design writes the settings in force.
 
-// The design's settings as options. Paths of measured files are taken
-// relative to `folder`, the design file's; drivers in `overridden` are left
-// to the command line, which gives them anew.
-std::vector<std::string> DesignArguments(const crossover::design::DesignSettings& design, const std::string& folder,
-                                         const crossover::analysis::ByDriver<bool>& overridden);
+// The design file's settings as the command line takes them: measured files
+// named from the working folder, not from `folder` (the file's), and the
+// drivers in `overridden` left to the command line, which gives them anew.
+crossover::design::DesignSettings FileSettings(crossover::design::DesignSettings design, const std::string& folder,
+                                               const crossover::analysis::ByDriver<bool>& overridden);
 
-// The settings of the options applied, in the order applied (the last of an
-// option wins), with the title and notes of the design they came from, to be
-// saved as `file`: measured files named from the working folder are named
-// from the file's.
-crossover::design::DesignSettings SettingsOf(const std::vector<std::pair<std::string, std::string>>& applied,
-                                             std::string title, std::string notes, const std::string& file);
+// The settings with the options applied in order over them: the last of an
+// option wins, and an option covers what it names (--alignment both sides, a
+// drive the other drive).
+crossover::design::DesignSettings Applied(crossover::design::DesignSettings design,
+                                          const std::vector<std::pair<std::string, std::string>>& applied);
+
+// The settings to be saved as `file`: measured files named from the working
+// folder are named from the file's.
+crossover::design::DesignSettings SavedSettings(crossover::design::DesignSettings design, const std::string& file);
+
+// A driver's settings as --driver gives them, which the error lines quote.
+std::string DriverArgument(crossover::analysis::Driver driver, const crossover::design::DriverSettings& settings);

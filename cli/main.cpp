@@ -1,25 +1,34 @@
 // crossover-calc: the crossover calculation for scripts, on the same core as the
 // desktop program, with what the computed networks do.
 #include <cstdio>
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <tuple>
+#include <variant>
 #include <string>
 #include <vector>
 
-#include "calculation_run.h"
+#include "alignment_listing.h"
 #include "atomic_file.h"
+#include "crossover_version.h"
 #include "design_file.h"
 #include "design_options.h"
-#include "crossover_version.h"
-#include "driver_parts.h"
-#include "errors.h"
-#include "measured_drivers.h"
+#include "evaluation.h"
+#include "fault_words.h"
+#include "load_warnings.h"
+#include "measured_listing.h"
 #include "number_text.h"
 #include "options.h"
-#include "procedure.h"
+#include "parts_listing.h"
 #include "report.h"
 #include "response_formats.h"
-#include "response_report.h"
-#include "standard_values.h"
+
+using namespace crossover::report;
+using crossover::design::DesignSettings;
+using crossover::engine::BandDrawing;
+using crossover::engine::Evaluation;
+using crossover::engine::Fault;
 
 namespace {
 
@@ -41,11 +50,30 @@ struct DesignFault {
     std::string message;
 };
 
-// The command line's options over those of its --design file.
-CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& arguments)
+std::string DriverArgumentOf(const CliOptions& options, const DesignSettings& settings, const Fault& fault)
 {
-    const std::string& path = *given.design;
-    crossover::design::DesignSettings settings;
+    const auto* setting = std::get_if<crossover::engine::DriverSetting>(&fault.where);
+    if (!setting)
+        return "";
+    if (const auto& given = options.driverArguments[setting->driver])
+        return *given;
+    const auto& driver = settings.drivers[static_cast<std::size_t>(setting->driver)];
+    return driver ? DriverArgument(setting->driver, *driver) : "";
+}
+
+std::optional<Fault> FirstSettingsFault(const std::vector<Fault>& faults)
+{
+    for (const Fault& fault : faults)
+        if (crossover::engine::OfSettings(fault) && !crossover::engine::OfFile(fault))
+            return fault;
+    return std::nullopt;
+}
+
+// The design file's settings, which the command line's options override.
+DesignSettings DesignOfFile(const CliOptions& options)
+{
+    const std::string& path = *options.design;
+    DesignSettings settings;
     try {
         settings = crossover::design::ReadDesign(path, crossover::DecimalSeparator());
     } catch (const crossover::design::DesignReadError& error) {
@@ -57,20 +85,22 @@ CliOptions WithDesign(const CliOptions& given, const std::vector<std::string>& a
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, std::max<std::size_t>(slash, 1));
     crossover::analysis::ByDriver<bool> overridden;
     for (const auto driver : crossover::analysis::kDrivers)
-        overridden[driver] = given.drivers.given[driver].has_value();
-    std::vector<std::string> merged = DesignArguments(settings, folder, overridden);
+        overridden[driver] = options.driverArguments[driver].has_value();
+    settings = FileSettings(std::move(settings), folder, overridden);
     // What the file alone says must hold, or the fault is the file's.
-    try {
-        CliOptions alone = ParseOptions(merged);
-        CompleteOptions(alone);
-    } catch (const UsageError& error) {
-        throw DesignFault{kBadData, path + ": " + error.message};
-    }
-    merged.insert(merged.end(), arguments.begin(), arguments.end());
-    CliOptions options = ParseOptions(merged);
-    options.title = settings.title;
-    options.notes = settings.notes;
-    return options;
+    const auto read = crossover::engine::ReadSettings(settings, {});
+    if (const auto fault = FirstSettingsFault(read.faults))
+        throw DesignFault{kBadData, path + ": " + FaultLine(*fault, settings, DriverArgumentOf({}, settings, *fault))};
+    return settings;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    const auto canonical = [&error](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    return canonical(a) == canonical(b);
 }
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
@@ -82,14 +112,17 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     CliOptions options;
+    DesignSettings settings;
     try {
         options = ParseOptions(arguments);
+        if (options.saveDesign && options.response.path && SameFile(*options.saveDesign, *options.response.path))
+            throw UsageError{"--save-design and --response name the same file: " + Echo(*options.saveDesign)};
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
             if (options.design)
-                options = WithDesign(options, arguments);
-            CompleteOptions(options);
+                settings = DesignOfFile(options);
+            settings = Applied(std::move(settings), options.applied);
         }
     } catch (const UsageError& error) {
         // One line that says what is wrong; the whole help would bury it.
@@ -107,44 +140,48 @@ int main(int argc, char** argv)
         Print(stdout, "crossover-calc " CROSSOVER_VERSION "\n");
         return kShown;
     }
+
+    crossover::engine::MeasurementStore store;
+    const crossover::engine::SettingsContext context{"", options.design || options.bandsGiven};
+    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now}, store);
+    if (const auto fault = FirstSettingsFault(evaluation.faults)) {
+        Print(stderr, "crossover-calc: " + FaultLine(*fault, settings, DriverArgumentOf(options, settings, *fault))
+                          + "\nTry 'crossover-calc --help' for more information.\n");
+        return kUsageError;
+    }
     // The design is what was asked for, whatever the calculation makes of it.
     if (options.saveDesign) {
         try {
-            crossover::design::SaveDesign(*options.saveDesign,
-                                          SettingsOf(options.applied, options.title, options.notes, *options.saveDesign),
+            crossover::design::SaveDesign(*options.saveDesign, SavedSettings(settings, *options.saveDesign),
                                           crossover::DecimalSeparator());
         } catch (const crossover::design::DesignError& error) {
             Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");
             return kCannotCreate;
         }
     }
+    for (const Fault& fault : evaluation.faults)
+        if (crossover::engine::OfFile(fault)) {
+            Print(stderr, "crossover-calc: " + FileFaultLine(fault) + "\n");
+            return fault.kind == crossover::engine::FaultKind::FileUnreadable ? kNoInput : kBadData;
+        }
 
-    try {
-        ReadMeasurements(options.drivers.measured);
-    } catch (const crossover::analysis::EMeasurementFile& error) {
-        Print(stderr, "crossover-calc: " + std::string(error.what()) + "\n");
-        return error.Unreadable() ? kNoInput : kBadData;
-    }
-
-    CalculationRun run = RunCalculation(options);
-    const crossover::analysis::CalculationRecord& log = run.log;
-    const auto& [_, standard, alignment, drivers, design, parts] = run;
+    const crossover::analysis::CalculationRecord& log = evaluation.log;
+    const auto& [standard, alignment, drivers, parts, report] =
+        std::tie(evaluation.standard, evaluation.alignment, evaluation.drivers, evaluation.parts, evaluation.report);
+    const auto& measured = evaluation.inputs.drivers.measured;
     // The load is checked on the response's grid, or on the default one without a file.
-    std::optional<ResponseReport> report;
     std::vector<LoadWarning> warnings;
-    if (design) {
-        report = AnalyseCalculation(options, run);
+    if (report)
         warnings = LoadWarnings(*report);
-    }
     const long double limit = report && report->loadLimitOhms ? *report->loadLimitOhms : 0;
     if (options.json) {
         Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
-                           options.drivers.measured, LoadWarningJson(warnings, limit)));
+                           measured, LoadWarningJson(warnings, limit)));
     } else {
-        const std::string seriesName(options.series ? crossover::analysis::SeriesName(*options.series) : "");
+        const auto& series = evaluation.inputs.series;
+        const std::string seriesName(series ? crossover::analysis::SeriesName(*series) : "");
         Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
-                          + DriversListing(drivers, options.drivers.measured, seriesName)
-                          + (parts ? PartsListing(*parts) : "")
+                          + DriversListing(drivers, measured, seriesName) + (parts ? PartsListing(*parts) : "")
                           + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));
         if (log.notice)
             Print(stderr, *log.notice + "\n");

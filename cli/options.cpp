@@ -1,36 +1,27 @@
 #include "options.h"
 
-#include <charconv>
 #include <string_view>
 
-#include "errors.h"
-#include "number_text.h"
+#include "alignment_options.h"
+#include "driver_options.h"
+#include "response_files.h"
 #include "response_formats.h"
+#include "standard_values.h"
+
+using namespace crossover::report;
 
 namespace {
 
-using crossover::CalculationRequest;
+using crossover::report::ResponseFormat;
 
-template <std::string CalculationRequest::*text>
-void Entry(CliOptions& options, const std::string& value)
-{
-    options.request.*text = value;
-}
-
-void Attenuation(CliOptions& options, const std::string& value)
-{
-    options.request.AttenuationText = value;
-    options.request.AttenuationWanted = true;
-}
+// Options whose values the design settings take as typed, checked there.
+void Setting(CliOptions&, const std::string&) {}
 
 void Bands(CliOptions& options, const std::string& value)
 {
-    if (value == "2")
-        options.request.Band = crossover::BandChoice::TwoWay;
-    else if (value == "3")
-        options.request.Band = crossover::BandChoice::ThreeWay;
-    else
+    if (value != "2" && value != "3")
         throw UsageError{"--bands is 2 or 3"};
+    options.bandsGiven = true;
 }
 
 // Only what cannot be read as part of a number (digits, signs, exponents) or of
@@ -43,10 +34,9 @@ void DecimalSeparator(CliOptions& options, const std::string& value)
     options.separator = value[0];
 }
 
-void Series(CliOptions& options, const std::string& value)
+void Series(CliOptions&, const std::string& value)
 {
-    options.series = crossover::analysis::SeriesByName(value);
-    if (!options.series)
+    if (!crossover::analysis::SeriesByName(value))
         throw UsageError{"--series is E6, E12, E24, E48, E96 or E192: " + Echo(value)};
 }
 
@@ -58,22 +48,8 @@ void ResponseFile(CliOptions& options, const std::string& value)
     options.response.path = value;
 }
 
-void From(CliOptions& options, const std::string& value) { options.response.fromText = value; }
-void To(CliOptions& options, const std::string& value) { options.response.toText = value; }
-
-void PointsPerDecade(CliOptions& options, const std::string& value)
+void Invert(CliOptions&, const std::string& list)
 {
-    int n = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (error != std::errc() || end != value.data() + value.size() || n < 1 || n > kMaximumPointsPerDecade)
-        throw UsageError{"--points-per-decade is a whole number from 1 to " + std::to_string(kMaximumPointsPerDecade)
-                         + ": " + Echo(value)};
-    options.response.pointsPerDecade = n;
-}
-
-void Invert(CliOptions& options, const std::string& list)
-{
-    crossover::analysis::Inversion inversion{};
     if (list != "none") {
         std::string_view rest = list;
         while (true) {
@@ -82,7 +58,7 @@ void Invert(CliOptions& options, const std::string& list)
             bool known = false;
             for (const crossover::analysis::Driver driver : crossover::analysis::kDrivers)
                 if (name == DriverId(driver))
-                    inversion[driver] = known = true;
+                    known = true;
             if (!known)
                 throw UsageError{"--invert is none or a comma-separated list of woofer, midrange, tweeter: "
                                  + Echo(list)};
@@ -91,11 +67,10 @@ void Invert(CliOptions& options, const std::string& list)
             rest.remove_prefix(comma + 1);
         }
     }
-    options.response.inversion = inversion;
 }
 
-void Driver(CliOptions& options, const std::string& value) { AddDriver(options.drivers, value); }
-void Compensate(CliOptions& options, const std::string& value) { options.drivers.networks = NetworkChoiceOf(value); }
+void Driver(CliOptions& options, const std::string& value) { AddDriver(options.driverArguments, value); }
+void Compensate(CliOptions&, const std::string& value) { NetworkChoiceOf(value); }
 void Json(CliOptions& options, const std::string&) { options.json = true; }
 void DesignFile(CliOptions& options, const std::string& value) { options.design = value; }
 void SaveDesignFile(CliOptions& options, const std::string& value) { options.saveDesign = value; }
@@ -119,13 +94,13 @@ std::string ResponseHelp()
 
 const Option kCalculationOptions[] = {
     {"--bands", "2|3", "two-way or three-way system; without it the calculation asks for a choice", Bands},
-    {"--woofer", "OHM", "woofer impedance", Entry<&CalculationRequest::WooferImpedanceText>},
-    {"--midrange", "OHM", "midrange impedance (three-way)", Entry<&CalculationRequest::MidrangeImpedanceText>},
-    {"--tweeter", "OHM", "tweeter impedance", Entry<&CalculationRequest::TweeterImpedanceText>},
-    {"--base", "HZ", "crossover frequency (two-way)", Entry<&CalculationRequest::BaseFrequencyText>},
-    {"--lower", "HZ", "lower crossover frequency (three-way)", Entry<&CalculationRequest::LowerFrequencyText>},
-    {"--upper", "HZ", "upper crossover frequency (three-way)", Entry<&CalculationRequest::UpperFrequencyText>},
-    {"--attenuation", "DB", "compute the tweeter pad for a reduction of DB decibels", Attenuation},
+    {"--woofer", "OHM", "woofer impedance", Setting},
+    {"--midrange", "OHM", "midrange impedance (three-way)", Setting},
+    {"--tweeter", "OHM", "tweeter impedance", Setting},
+    {"--base", "HZ", "crossover frequency (two-way)", Setting},
+    {"--lower", "HZ", "lower crossover frequency (three-way)", Setting},
+    {"--upper", "HZ", "upper crossover frequency (three-way)", Setting},
+    {"--attenuation", "DB", "compute the tweeter pad for a reduction of DB decibels", Setting},
     {"--decimal-separator", "C",
      "read and write numbers with C as the decimal separator: . or , (nothing else can be told from a number)",
      DecimalSeparator},
@@ -141,9 +116,9 @@ const Option kCalculationOptions[] = {
 
 const Option kResponseOptions[] = {
     {"--response", "FILE", ResponseHelp(), ResponseFile},
-    {"--from", "HZ", "lowest frequency of the grid (default 10)", From},
-    {"--to", "HZ", "highest frequency of the grid (default 40000)", To},
-    {"--points-per-decade", "N", "log-spaced points per decade, 1 to 10000 (default 96)", PointsPerDecade},
+    {"--from", "HZ", "lowest frequency of the grid (default 10)", Setting},
+    {"--to", "HZ", "highest frequency of the grid (default 40000)", Setting},
+    {"--points-per-decade", "N", "log-spaced points per decade, 1 to 10000 (default 96)", Setting},
     {"--invert", "LIST",
      "drivers connected with inverted polarity in the sum: none, or a comma-separated list of woofer, midrange, "
      "tweeter. By default second order inverts the tweeter of a two-way and the midrange of a three-way system; "
@@ -272,19 +247,6 @@ std::string MakeUsage()
     return out;
 }
 
-long double Frequency(const char* option, const std::string& text)
-{
-    long double value;
-    try {
-        value = crossover::TextToNumber(text);
-    } catch (const crossover::EConvertError&) {
-        throw UsageError{std::string(option) + " is not a number: " + Echo(text)};
-    }
-    if (!(value > 0))
-        throw UsageError{std::string(option) + " must be greater than 0: " + Echo(text)};
-    return value;
-}
-
 }  // namespace
 
 const std::string& Usage()
@@ -318,31 +280,4 @@ CliOptions ParseOptions(const std::vector<std::string>& arguments)
         options.applied.emplace_back(option->name, value.value_or(""));
     }
     return options;
-}
-
-void ReadGrid(ResponseOptions& response)
-{
-    response.from = Frequency("--from", response.fromText);
-    response.to = Frequency("--to", response.toText);
-    if (!(response.from < response.to))
-        throw UsageError{"--from must be below --to: " + Echo(response.fromText) + " " + Echo(response.toText)};
-    if (crossover::analysis::LogGridSize(response.from, response.to, response.pointsPerDecade) > kMaximumGridPoints)
-        throw UsageError{"--from, --to and --points-per-decade give more than " + std::to_string(kMaximumGridPoints)
-                         + " points"};
-}
-
-void CheckAgainstBands(const CliOptions& options)
-{
-    const auto& inversion = options.response.inversion;
-    if (inversion && (*inversion)[crossover::analysis::Driver::Midrange]
-        && options.request.Band == crossover::BandChoice::TwoWay)
-        throw UsageError{"--invert midrange has no use in a two-way system (--bands 2)"};
-}
-
-void CompleteOptions(CliOptions& options)
-{
-    ReadGrid(options.response);
-    ReadDrivers(options.drivers, options.request.Band);
-    ReadParts(options.parts);
-    CheckAgainstBands(options);
 }

@@ -1,12 +1,14 @@
 // --wire, --dcr, --power, --voltage, --tolerance, --samples and --seed.
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
-#include "errors.h"
-#include "number_text.h"
 #include "options.h"
+#include "sheet.h"
 #include "units.h"
+
+using namespace crossover::report;
 
 namespace {
 
@@ -30,29 +32,12 @@ std::vector<std::string_view> Items(std::string_view list)
     return items;
 }
 
-long double Number(const std::string& what, const std::string& text)
-{
-    try {
-        return crossover::TextToNumber(text);
-    } catch (const crossover::EConvertError&) {
-        throw UsageError{what + " is not a number: " + Echo(text)};
-    }
-}
+// Options whose values the design settings take as typed, checked there.
+void Setting(CliOptions&, const std::string&) {}
 
-long double Positive(const std::string& what, const std::string& text)
+void Dcr(CliOptions&, const std::string& list)
 {
-    const long double value = Number(what, text);
-    if (!(value > 0))
-        throw UsageError{what + " must be greater than 0: " + Echo(text)};
-    return value;
-}
-
-void Wire(CliOptions& options, const std::string& value) { options.parts.wireText = value; }
-void Power(CliOptions& options, const std::string& value) { options.parts.powerText = value; }
-void Voltage(CliOptions& options, const std::string& value) { options.parts.voltageText = value; }
-
-void Dcr(CliOptions& options, const std::string& list)
-{
+    std::vector<std::string_view> given;
     for (const std::string_view item : Items(list)) {
         const std::size_t equals = item.find('=');
         const std::string_view id = item.substr(0, equals);
@@ -62,18 +47,17 @@ void Dcr(CliOptions& options, const std::string& list)
                 cell = &info;
         if (equals == std::string_view::npos || cell == nullptr)
             throw UsageError{"--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: " + Echo(list)};
-        auto& text = options.parts.dcrTexts[static_cast<std::size_t>(cell->cell)];
-        if (text)
+        if (std::find(given.begin(), given.end(), id) != given.end())
             throw UsageError{"--dcr gives " + std::string(id) + " twice: " + Echo(list)};
-        text = std::string(item.substr(equals + 1));
+        given.push_back(id);
     }
 }
 
 constexpr std::string_view kToleranceKeys[] = {"L", "C", "R"};
 
-void Tolerance(CliOptions& options, const std::string& list)
+void Tolerance(CliOptions&, const std::string& list)
 {
-    std::array<std::optional<std::string>, 3> texts;
+    std::array<bool, std::size(kToleranceKeys)> given{};
     for (const std::string_view item : Items(list)) {
         const std::size_t equals = item.find('=');
         const std::string_view key = item.substr(0, equals);
@@ -82,87 +66,33 @@ void Tolerance(CliOptions& options, const std::string& list)
             ++k;
         if (equals == std::string_view::npos || k == std::size(kToleranceKeys))
             throw UsageError{"--tolerance takes L, C and R in percent, e.g. L=5,C=5,R=5: " + Echo(list)};
-        if (texts[k])
+        if (given[k])
             throw UsageError{"--tolerance gives " + std::string(key) + " twice: " + Echo(list)};
-        texts[k] = std::string(item.substr(equals + 1));
+        given[k] = true;
     }
-    options.parts.toleranceTexts = texts;
-    options.parts.toleranceGiven = true;
-}
-
-template <typename Integer>
-Integer Whole(std::string_view option, const std::string& value, Integer least, Integer most, std::string_view range)
-{
-    Integer n = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (error != std::errc() || end != value.data() + value.size() || n < least || n > most)
-        throw UsageError{std::string(option) + " is a whole number " + std::string(range) + ": " + Echo(value)};
-    return n;
-}
-
-void Samples(CliOptions& options, const std::string& value)
-{
-    options.parts.samples = Whole<std::size_t>("--samples", value, 1, kMaximumSamples,
-                                                "from 1 to " + std::to_string(kMaximumSamples));
-}
-
-void Seed(CliOptions& options, const std::string& value)
-{
-    options.parts.seed = Whole<std::uint64_t>("--seed", value, 0, UINT64_MAX, "from 0 to 18446744073709551615");
 }
 
 const Option kPartsOptions[] = {
     {"--wire", "MM",
      "estimate every inductor as an air-core coil of Brooks proportions wound with copper wire of MM millimetres; "
      "the listing and --json give its winding, and --response puts its resistance in series with the inductor",
-     Wire},
+     Setting},
     {"--dcr", "CELL=OHM[,CELL=OHM...]",
      "measured resistances of inductor cells (e.g. 12dB-LP-L1=0.31), which take the place of the estimate", Dcr},
     {"--power", "W",
      "list what each part must withstand when the amplifier gives W watts into the woofer's nominal impedance as "
      "a sine at every frequency of the grid in turn, the worst case: resistors in watts, capacitors in volts rms, "
      "inductors in amperes rms, and each driver's largest input power",
-     Power},
-    {"--voltage", "V", "the same for V volts rms at the amplifier's terminals (not with --power)", Voltage},
+     Setting},
+    {"--voltage", "V", "the same for V volts rms at the amplifier's terminals (not with --power)", Setting},
     {"--tolerance", "L=P,C=P,R=P",
      "with --response, the band within which 95 % of networks built from parts within P percent of their values "
      "lie (each kind optional, 0 to below 100): every part drawn uniformly within its tolerance",
      Tolerance},
-    {"--samples", "N", "networks drawn for --tolerance, 1 to 100000 (default 1000)", Samples},
-    {"--seed", "S", "the seed of the draws, 0 to 2^64 - 1 (default 1): the same seed gives the same band", Seed},
+    {"--samples", "N", "networks drawn for --tolerance, 1 to 100000 (default 1000)", Setting},
+    {"--seed", "S", "the seed of the draws, 0 to 2^64 - 1 (default 1): the same seed gives the same band", Setting},
 };
 
 }  // namespace
 
 std::span<const Option> RealPartsOptions() { return kPartsOptions; }
-
-void ReadParts(PartsOptions& parts)
-{
-    if (parts.wireText)
-        parts.coils.wireMm = Positive("--wire", *parts.wireText);
-    for (const crossover::CellInfo& info : crossover::CellTable())
-        if (const auto& text = parts.dcrTexts[static_cast<std::size_t>(info.cell)])
-            parts.coils.measured[static_cast<std::size_t>(info.cell)] = Positive("--dcr " + std::string(info.id), *text);
-    if (parts.powerText && parts.voltageText)
-        throw UsageError{"--power and --voltage exclude each other"};
-    if (parts.powerText)
-        parts.watts = Positive("--power", *parts.powerText);
-    if (parts.voltageText)
-        parts.volts = Positive("--voltage", *parts.voltageText);
-    if (parts.toleranceGiven) {
-        crossover::analysis::Tolerances tolerances;
-        std::optional<long double>* slots[] = {&tolerances.inductorPercent, &tolerances.capacitorPercent,
-                                               &tolerances.resistorPercent};
-        for (std::size_t k = 0; k < std::size(kToleranceKeys); ++k) {
-            const auto& text = parts.toleranceTexts[k];
-            if (!text)
-                continue;
-            const std::string what = "--tolerance " + std::string(kToleranceKeys[k]);
-            const long double percent = Number(what, *text);
-            if (!(percent >= 0 && percent < 100))
-                throw UsageError{what + " is from 0 to below 100 percent: " + Echo(*text)};
-            *slots[k] = percent;
-        }
-        parts.tolerances = tolerances;
-    }
-}

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace crossover::analysis;
+using namespace crossover::report;
 
 ResponseReport TwoWayReport()
 {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver_parts.h"
+#include "measured_files.h"
+#include "response.h"
+#include "standard_values.h"
+#include "tolerance.h"
+
+namespace crossover::engine {
+
+// The nearest standard values of the written number cells, and their series.
+struct StandardParts {
+    analysis::ESeries series;
+    std::array<std::optional<analysis::StandardValue>, kCellCount> values;
+};
+
+// The analysis of one calculation, with what the files say about it.
+struct ResponseReport {
+    analysis::Response exact;
+    std::optional<analysis::Response> asBuilt;  // from the standard values
+    std::string seriesName;                      // of the standard values
+    analysis::ByDriver<long double> impedance;   // nominal; 0 when absent
+    std::vector<long double> crossovers;         // Hz
+    std::optional<long double> attenuationDb;    // the tweeter pad's, when computed
+    std::vector<DriverParts> drivers;            // the modelled ones
+    // With tolerances: the band of the exact design, and what it was drawn with.
+    std::optional<analysis::ToleranceBands> bands;
+    analysis::ToleranceRequest tolerance;
+    MeasuredFilesByDriver measured;              // the files of the measured ones
+    std::optional<long double> loadLimitOhms;    // LoadLimitOhms of the design
+    analysis::CellValues cells;                  // the parts, in the cells' units
+    analysis::CellValues standardCells;          // the same as built; empty without a series
+};
+
+}  // namespace crossover::engine

@@ -1,0 +1,108 @@
+#include "report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "alignment_listing.h"
+#include "driver_listing.h"
+#include "measured_drivers.h"
+#include "measured_listing.h"
+#include "parts_listing.h"
+#include "separator.h"
+
+namespace crossover::report {
+
+namespace {
+
+using crossover::CellInfo;
+using crossover::CellTable;
+
+// The last text a cell received in this calculation, or none.
+const std::string* LastWrite(const crossover::analysis::CalculationRecord& log, crossover::ResultCell cell)
+{
+    const std::string* text = nullptr;
+    for (const auto& [written, value] : log.writes)
+        if (written == cell)
+            text = &value;
+    return text;
+}
+
+std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
+
+}  // namespace
+
+std::string Quoted(const std::string& text)
+{
+    // Bytes that are not UTF-8 become U+FFFD rather than an invalid file.
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard)
+{
+    std::string out;
+    const CellInfo* previous = nullptr;
+    for (const CellInfo& info : CellTable()) {
+        const std::string* text = LastWrite(log, info.cell);
+        if (text == nullptr)
+            continue;
+        if (previous == nullptr || previous->page != info.page)
+            out += (out.empty() ? "" : "\n") + std::string(crossover::PageCaption(info.page)) + "\n";
+        if ((previous == nullptr || previous->page != info.page || previous->section != info.section)
+            && !crossover::SectionCaption(info.section).empty())
+            out += "  " + std::string(crossover::SectionCaption(info.section)) + "\n";
+        out += "    " + std::string(info.label) + " " + *text;
+        // A placeholder is no quantity, so it gets no unit.
+        if (*text != crossover::kTwoWayPlaceholder)
+            out += " " + std::string(info.unit);
+        if (standard) {
+            if (const auto& part = standard->values[static_cast<std::size_t>(info.cell)])
+                out += "   " + std::string(crossover::analysis::SeriesName(standard->series)) + ": " + part->text + " "
+                       + std::string(info.unit) + " ("
+                       + PercentText(part->deviationPercent, crossover::DecimalSeparator()) + " %)";
+        }
+        out += "\n";
+        previous = &info;
+    }
+    return out;
+}
+
+std::string Json(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
+                 std::span<const DriverParts> drivers, const AlignmentReport* alignment, const PartsReport* parts,
+                 const MeasuredFilesByDriver& measured, const std::string& more)
+{
+    std::string out = "{\"writes\": [";
+    for (std::size_t i = 0; i < log.writes.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        out += "[" + Quoted(std::string(crossover::CellId(log.writes[i].first))) + ", " + Quoted(log.writes[i].second)
+               + "]";
+    }
+    out += "], \"notice\": " + QuotedOrNull(log.notice) + ", \"error\": " + QuotedOrNull(log.error)
+           + ", \"shown\": " + (log.shown ? "true" : "false");
+    if (standard) {
+        out += ", \"standard\": {\"series\": " + Quoted(std::string(crossover::analysis::SeriesName(standard->series)))
+               + ", \"cells\": [";
+        bool first = true;
+        for (const CellInfo& info : CellTable()) {
+            const auto& part = standard->values[static_cast<std::size_t>(info.cell)];
+            if (!part)
+                continue;
+            out += first ? "" : ", ";
+            first = false;
+            out += "{\"id\": " + Quoted(std::string(info.id)) + ", \"text\": " + Quoted(part->text)
+                   + ", \"deviation\": " + JsonNumber(part->deviationPercent) + "}";
+        }
+        out += "]}";
+    }
+    if (!drivers.empty())
+        out += ", \"drivers\": " + DriverPartsJson(drivers);
+    if (alignment)
+        out += ", \"alignment\": " + AlignmentJson(*alignment);
+    if (parts)
+        out += PartsJsonMembers(*parts);
+    if (engine::AnyMeasured(measured))
+        out += ", \"measured\": " + MeasuredJson(measured);
+    if (!more.empty())
+        out += ", " + more;
+    return out + "}\n";
+}
+
+}  // namespace crossover::report

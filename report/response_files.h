@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "response_report.h"
+#include "response.h"
+#include "tolerance.h"
+#include "report_types.h"
+
+namespace crossover::report {
+
+std::string ResponseSvg(const ResponseReport& report);
+// One row per frequency; fields separated by ';' when the decimal separator is a comma.
+void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator);
+void WriteResponseJson(std::ostream& out, const ResponseReport& report);
+
+// Names shared by the three formats.
+std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"
+std::string_view DriverCaption(crossover::analysis::Driver driver);  // "Hlbokotónový"
+std::string_view SectionId(crossover::FilterSection section);        // "LP"
+std::string_view PageId(crossover::SlopePage page);                  // "12dB"
+// A response page's: its slope page's, or the alignment's name ("LR4/BW3") for
+// the alignment page, which is no slope page.
+std::string PageId(const crossover::analysis::PageResponse& page);
+std::string PageCaptionOf(const crossover::analysis::PageResponse& page);  // "12 dB/okt.", "LR4/BW3"
+
+}  // namespace crossover::report
