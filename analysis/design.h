@@ -30,6 +30,16 @@ public:
     void ShowNotice(const std::string& text) override { notice = text; }
     void ShowResults() override { shown = true; }
 
+    // The last text the cell received, or none.
+    const std::string* LastWrite(ResultCell cell) const
+    {
+        const std::string* text = nullptr;
+        for (const auto& [written, value] : writes)
+            if (written == cell)
+                text = &value;
+        return text;
+    }
+
     std::vector<std::pair<ResultCell, std::string>> writes;  // in the order written
     CellValues values;
     std::optional<std::string> notice;

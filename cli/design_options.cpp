@@ -126,8 +126,6 @@ DesignSettings Applied(DesignSettings design, const std::vector<std::pair<std::s
     RealPartsSettings parts = design.realParts.value_or(RealPartsSettings{});
     bool anyParts = design.realParts.has_value();
     std::optional<std::string> lowpass, highpass, both;
-    if (design.alignment)
-        lowpass = design.alignment->lowpass, highpass = design.alignment->highpass;
     // A drive given here replaces the one the design had, whichever it was.
     for (const auto& [name, value] : applied)
         if (name == "--power" || name == "--voltage")
@@ -181,7 +179,7 @@ DesignSettings Applied(DesignSettings design, const std::vector<std::pair<std::s
         else if (name == "--points-per-decade")
             design.grid.pointsPerDecade = value;
         else if (name == "--alignment")
-            both = value, lowpass.reset(), highpass.reset();
+            both = value;
         else if (name == "--lowpass")
             lowpass = value;
         else if (name == "--highpass")
@@ -207,9 +205,17 @@ DesignSettings Applied(DesignSettings design, const std::vector<std::pair<std::s
         else if (name == "--seed")
             parts.seed = value, anyParts = true;
     }
-    if (both || lowpass || highpass)
-        design.alignment = crossover::design::AlignmentSettings{lowpass.value_or(both.value_or(*highpass)),
-                                                                highpass.value_or(both.value_or(*lowpass))};
+    // A side named by its own option takes that name, whatever came before;
+    // --alignment names both sides; one side named alone names the other too,
+    // unless the design names it.
+    if (both || lowpass || highpass) {
+        std::optional<std::string> designLow, designHigh;
+        if (design.alignment)
+            designLow = design.alignment->lowpass, designHigh = design.alignment->highpass;
+        const std::string low = lowpass.value_or(both.value_or(designLow.value_or(highpass.value_or(""))));
+        const std::string high = highpass.value_or(both.value_or(designHigh.value_or(lowpass.value_or(""))));
+        design.alignment = crossover::design::AlignmentSettings{low, high};
+    }
     if (anyParts)
         crossover::design::SetRealParts(design, parts);
     return design;

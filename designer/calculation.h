@@ -3,46 +3,39 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "alignment_report.h"
 #include "design.h"
 #include "design_settings.h"
+#include "evaluation.h"
 #include "fields.h"
-#include "parts_report.h"
-#include "response_files.h"
+#include "report_types.h"
 #include "response.h"
 #include "standard_values.h"
 #include "tolerance.h"
 
 namespace crossover::designer {
 
-struct Grid {
-    long double from;
-    long double to;
-    int pointsPerDecade;
-};
-
 // Everything a window shows of one design: the cells as the calculation wrote
 // them, what is wrong and where, the parts and, when all is well, the response.
 struct Calculation {
     analysis::CalculationRecord record;
-    std::vector<Problem> problems;  // in the order found; the first goes to the status line
+    std::vector<Problem> problems;  // the calculation's first, then the settings'; the first goes to the status line
     std::optional<analysis::ESeries> series;
     std::array<std::optional<analysis::StandardValue>, kCellCount> standard;  // with a series
-    std::optional<Grid> grid;
     std::vector<long double> frequencies;
     std::optional<analysis::Design> design;  // only when the response was analysed
     // The response, exact and as built, as crossover-calc's files report it; its
     // modelled drivers with their networks are there even when nothing was analysed.
-    ResponseReport report;
+    engine::ResponseReport report;
     // The alignment page's parts, when the design chooses one and the calculation ended with results.
-    std::optional<AlignmentReport> alignment;
+    std::optional<engine::AlignmentReport> alignment;
     // The coils' measured resistances as typed, by cell id; the parts list shows them even when wrong.
     std::map<std::string, std::string> dcrTexts;
     // The windings and the stress, when analysed and the design asks for them.
-    std::optional<PartsReport> parts;
+    std::optional<engine::PartsReport> parts;
 
     // The tolerances' band, when the design asks for one: drawing its networks
     // takes a quarter of a second, so it is left out of the analysis and drawn
@@ -50,12 +43,12 @@ struct Calculation {
     std::optional<analysis::ToleranceRequest> bandWanted;
     std::optional<analysis::Inversion> inversion;  // of the grid, as the band needs it
 
+    // The measured files read so far, kept from one calculation to the next.
+    std::shared_ptr<engine::MeasurementStore> measurements = std::make_shared<engine::MeasurementStore>();
+
     bool Analysed() const { return design.has_value(); }
     bool BandMissing() const { return Analysed() && bandWanted && !report.bands; }
 };
-
-// The calculation's request: the band choice, the pad when an attenuation is typed, the texts.
-CalculationRequest RequestOf(const design::DesignSettings& settings);
 
 // Calculates and analyses the design as crossover-calc does with it as its
 // --design, its texts read with the separator in force; measured files are
@@ -69,12 +62,9 @@ inline void Calculate(const design::DesignSettings& settings, Calculation& out) 
 analysis::ToleranceBands BandOf(const Calculation& calculation, const std::atomic<bool>* stop = nullptr);
 inline void DrawBand(Calculation& calculation) { calculation.report.bands = BandOf(calculation); }
 
-// The settings as crossover-calc takes them: what the designer keeps typed for
-// a switch back (a two-way system's midrange) left out, and one side of an
+// The settings as the calculation takes them: what the designer keeps typed
+// for a switch back (a two-way system's midrange) left out, and one side of an
 // alignment standing for both, as a single --lowpass or --highpass does.
 design::DesignSettings CalculatorSettings(const design::DesignSettings& settings);
-
-// The maximum the grid may have: more would only slow down every edit.
-inline constexpr std::size_t kMaximumGridPoints = 1000000;
 
 }  // namespace crossover::designer

@@ -30,11 +30,13 @@
 #include "qt_painter.h"
 #include "response_formats.h"
 #include "response_plot.h"
-#include "response_report.h"
+#include "load_warnings.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
 namespace crossover::designer {
+
+using namespace report;
 
 namespace {
 

@@ -8,24 +8,20 @@
 #include "number_text.h"
 #include "plot_elements.h"
 #include "separator.h"
+#include "parts_listing.h"
+#include "response_files.h"
+#include "report_types.h"
 #include "units.h"
 
 namespace crossover::designer {
+
+using namespace report;
 
 namespace {
 
 std::string_view NetworkCaption(analysis::Network network)
 {
     return network == analysis::Network::Zobel ? "Zobelov člen" : "Kompenzácia rezonancie";
-}
-
-const std::string* LastWrite(const analysis::CalculationRecord& record, ResultCell cell)
-{
-    const std::string* text = nullptr;
-    for (const auto& [written, value] : record.writes)
-        if (written == cell)
-            text = &value;
-    return text;
 }
 
 // The cell table writes "C3 =" before its field.
@@ -140,7 +136,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
     const StressTable stress(calculation.parts);
     std::vector<PartRow> rows;
     for (const CellInfo& info : CellTable()) {
-        const std::string* text = LastWrite(calculation.record, info.cell);
+        const std::string* text = calculation.record.LastWrite(info.cell);
         // A two-way system's band-pass cells hold a placeholder, not a part.
         if (text == nullptr || *text == kTwoWayPlaceholder)
             continue;

@@ -18,6 +18,8 @@
 
 namespace crossover::designer {
 
+using namespace report;
+
 namespace {
 
 using analysis::Complex;

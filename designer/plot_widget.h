@@ -22,7 +22,7 @@ public:
     explicit PlotWidget(QWidget* parent = nullptr);
 
     // The report must live until the next Show; none leaves the plot empty with `why`.
-    void Show(const ResponseReport* report, const QString& why = QString());
+    void Show(const engine::ResponseReport* report, const QString& why = QString());
 
     // Leaves the plot white in the window's first frame and draws it in the next,
     // then calls `then`: a starting program shows its window sooner.
@@ -67,7 +67,7 @@ private:
     void SetReadout(const QString& text);
     QString ReadoutAt(QPointF widget) const;
 
-    const ResponseReport* report_ = nullptr;
+    const engine::ResponseReport* report_ = nullptr;
     std::pair<long double, long double> grid_{0, 0};  // of the last plot, for keeping its zoom
     QString why_;
     plot::PlotInput input_;

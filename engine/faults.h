@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "drivers.h"
@@ -68,6 +69,13 @@ struct Range {
 };
 
 struct Fault {
+    Fault(Setting where, FaultKind kind, std::string text = {}, std::optional<Setting> other = {},
+          std::optional<Range> range = {}, std::string path = {}, std::size_t line = 0, std::string otherText = {})
+        : where(std::move(where)), kind(kind), text(std::move(text)), other(std::move(other)), range(range),
+          path(std::move(path)), line(line), otherText(std::move(otherText))
+    {
+    }
+
     Setting where;
     FaultKind kind;
     std::string text;  // the text at fault as typed, or the words the kind names

@@ -89,9 +89,9 @@ ReadSettingsResult ReadSettings(const design::DesignSettings& settings, const Se
 
 // The ranges the settings are read with, for the front ends' words.
 namespace ranges {
-inline constexpr Range kPositive{0, std::nullopt, false};
-inline constexpr Range kNotNegative{0, std::nullopt, true};
-inline constexpr Range kPercent{0, 100, true, false};
+inline constexpr Range kPositive{0, std::nullopt, false, true, false};
+inline constexpr Range kNotNegative{0, std::nullopt, true, true, false};
+inline constexpr Range kPercent{0, 100, true, false, false};
 inline constexpr Range kPointsPerDecade{1, kMaximumPointsPerDecade, true, true, true};
 inline constexpr Range kSamples{1, kMaximumSamples, true, true, true};
 inline constexpr Range kSeed{0, 18446744073709551615.0L, true, true, true};

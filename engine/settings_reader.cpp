@@ -83,7 +83,7 @@ bool CheckDriverShape(Driver driver, const DriverSettings& given, std::vector<Fa
     if (given.offset && !given.frd)
         faults.push_back({DriverSetting{driver, Parameter::Offset}, FaultKind::Conflict, *given.offset,
                           Setting{DriverSetting{driver, Parameter::Frd}}});
-    for (const auto [parameter, text] : {std::pair{Parameter::Zma, &given.zma}, std::pair{Parameter::Frd, &given.frd}})
+    for (const auto& [parameter, text] : {std::pair{Parameter::Zma, &given.zma}, std::pair{Parameter::Frd, &given.frd}})
         if (*text && (*text)->empty())
             missing(parameter);
     const int resonance = !!given.fs + !!given.qms + !!given.qes;
@@ -108,7 +108,7 @@ void ReadDriver(Driver driver, const DriverSettings& given, const std::string& f
         // The offset may lie either side of the reference.
         if (given.offset)
             if (const auto offset = reader.Number(DriverSetting{driver, Parameter::Offset}, *given.offset,
-                                                  Range{-HUGE_VALL, HUGE_VALL, false, false}))
+                                                  Range{-HUGE_VALL, HUGE_VALL, false, false, false}))
                 files.offsetMm = *offset;
         out.measured[driver] = std::move(files);
     }

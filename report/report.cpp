@@ -16,16 +16,6 @@ namespace {
 using crossover::CellInfo;
 using crossover::CellTable;
 
-// The last text a cell received in this calculation, or none.
-const std::string* LastWrite(const crossover::analysis::CalculationRecord& log, crossover::ResultCell cell)
-{
-    const std::string* text = nullptr;
-    for (const auto& [written, value] : log.writes)
-        if (written == cell)
-            text = &value;
-    return text;
-}
-
 std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
 
 }  // namespace
@@ -41,7 +31,7 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
     std::string out;
     const CellInfo* previous = nullptr;
     for (const CellInfo& info : CellTable()) {
-        const std::string* text = LastWrite(log, info.cell);
+        const std::string* text = log.LastWrite(info.cell);
         if (text == nullptr)
             continue;
         if (previous == nullptr || previous->page != info.page)

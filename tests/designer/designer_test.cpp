@@ -36,6 +36,7 @@ using crossover::designer::DesignWindow;
 using crossover::designer::Field;
 using crossover::designer::FieldRef;
 using crossover::designer::UserDialogs;
+using crossover::report::PageId;
 
 namespace {
 
