@@ -23,6 +23,7 @@
 
 #include "design_file.h"
 #include "design_window.h"
+#include "fault_cases.h"
 #include "designer_application.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
@@ -426,6 +427,37 @@ private Q_SLOTS:
         QVERIFY(!window.Modified());
         QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4/BW3"));
         QCOMPARE(window.StatusText().left(11), QStringLiteral("Vypočítané."));
+    }
+
+    // Every fault of the settings in the window's own words: the first goes to
+    // the status line, and one of an entry stands beside it too.
+    void EachFaultIsSaidInSlovak()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        for (const FaultCase& c : FaultCases()) {
+            if (!c.slovak)
+                continue;
+            auto settings = FaultFreeDesign();
+            c.edit(settings);
+            window.Apply(settings);
+            QVERIFY2(!window.Result().Analysed(), c.name);
+            QCOMPARE(window.StatusText(), QString::fromUtf8(c.slovak));
+            const auto* entry = std::get_if<crossover::engine::Entry>(&c.where);
+            const auto* driver = std::get_if<crossover::engine::DriverSetting>(&c.where);
+            const std::optional<FieldRef> beside =
+                entry && *entry == crossover::engine::Entry::Wire    ? std::optional(FieldRef{Field::Wire})
+                : entry && *entry == crossover::engine::Entry::Seed  ? std::optional(FieldRef{Field::Seed})
+                : entry && *entry == crossover::engine::Entry::From  ? std::optional(FieldRef{Field::From})
+                : driver && driver->parameter == crossover::engine::Parameter::Le ? std::optional(FieldRef{Field::Le, Driver::Woofer})
+                : driver && driver->parameter == crossover::engine::Parameter::Offset ? std::optional(FieldRef{Field::Offset, Driver::Woofer})
+                                                                                      : std::nullopt;
+            if (beside)
+                QVERIFY2(window.Inputs().MessageBeside(*beside).contains(QString::fromUtf8(c.slovak)), c.name);
+        }
+        window.Apply(FaultFreeDesign());
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.Result().problems.empty());
     }
 
     // What only crossover-calc's reading of the design finds is said in the status line.
