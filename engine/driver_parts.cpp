@@ -27,6 +27,14 @@ std::vector<DriverParts> CompensationParts(const DriverInputs& drivers, const st
     return out;
 }
 
+const DriverParts* PartsOf(std::span<const DriverParts> parts, Driver driver)
+{
+    for (const DriverParts& p : parts)
+        if (p.driver == driver)
+            return &p;
+    return nullptr;
+}
+
 analysis::ModelledDrivers ModelledDriversOf(std::span<const DriverParts> parts)
 {
     analysis::ModelledDrivers models;

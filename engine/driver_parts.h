@@ -25,6 +25,9 @@ struct DriverParts {
 // Woofer first.
 std::vector<DriverParts> CompensationParts(const DriverInputs& drivers, const std::optional<analysis::ESeries>& series);
 
+// The driver's parts among `parts`, or none.
+const DriverParts* PartsOf(std::span<const DriverParts> parts, analysis::Driver driver);
+
 // The drivers' models with their networks, by driver; not those across a measured impedance.
 analysis::ModelledDrivers ModelledDriversOf(std::span<const DriverParts> parts);
 

@@ -8,18 +8,6 @@ using analysis::Driver;
 using analysis::Measurement;
 using analysis::MeasurementKind;
 
-namespace {
-
-const DriverParts* PartsOf(std::span<const DriverParts> parts, Driver driver)
-{
-    for (const DriverParts& p : parts)
-        if (p.driver == driver)
-            return &p;
-    return nullptr;
-}
-
-}  // namespace
-
 Measurement MeasurementStore::Read(const std::string& path, MeasurementKind kind)
 {
     struct stat status {};

@@ -14,14 +14,6 @@ using crossover::analysis::MeasurementKind;
 
 namespace {
 
-const DriverParts* PartsOf(std::span<const DriverParts> parts, Driver driver)
-{
-    for (const DriverParts& p : parts)
-        if (p.driver == driver)
-            return &p;
-    return nullptr;
-}
-
 // "docs/woofer.frd, 15 až 10000 Hz, fáza vypočítaná (minimálna fáza)"
 std::string FileText(const MeasuredFile& file)
 {
@@ -46,7 +38,7 @@ std::string DriversListing(std::span<const DriverParts> parts, const MeasuredFil
 {
     std::string out;
     for (const Driver driver : crossover::analysis::kDrivers) {
-        const DriverParts* p = PartsOf(parts, driver);
+        const DriverParts* p = engine::PartsOf(parts, driver);
         const auto& files = measured[driver];
         if (!files) {
             if (p)

@@ -299,14 +299,6 @@ void WriteCsvDesign(std::ostream& out, const ResponseReport& report, char field,
         cells(report.standardCells, report.seriesName + "-");
 }
 
-const DriverParts* PartsOf(const ResponseReport& report, Driver driver)
-{
-    for (const DriverParts& parts : report.drivers)
-        if (parts.driver == driver)
-            return &parts;
-    return nullptr;
-}
-
 }  // namespace
 
 void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator)
@@ -367,7 +359,7 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
         out << "{\"driver\": " << Quoted(std::string(DriverId(driver)))
             << ", \"caption\": " << Quoted(std::string(DriverCaption(driver)))
             << ", \"impedance_ohm\": " << JsonNumber(ohms);
-        if (const DriverParts* parts = PartsOf(report, driver))
+        if (const DriverParts* parts = engine::PartsOf(report.drivers, driver))
             out << ", \"model\": {" << DriverMembersJson(*parts) << "}";
         out << "}";
     }
