@@ -5,6 +5,8 @@
 
 #include <variant>
 
+#include "sheet.h"
+
 namespace crossover::designer {
 
 namespace {
@@ -36,6 +38,14 @@ design::DesignSettings CalculatorSettings(const design::DesignSettings& settings
         if (out.inversion)
             (*out.inversion)[analysis::Driver::Midrange] = false;
     }
+    // A two-way system has no band-pass: its coils' resistances stay typed for a switch back.
+    if (out.bands == design::Bands::TwoWay && out.realParts)
+        std::erase_if(out.realParts->dcr, [](const auto& typed) {
+            for (const CellInfo& info : CellTable())
+                if (info.id == typed.first)
+                    return info.section == FilterSection::BandPass;
+            return false;
+        });
     if (out.alignment) {
         auto& [lowpass, highpass] = *out.alignment;
         if (lowpass.empty() && highpass.empty())

@@ -163,14 +163,21 @@ const CellInfo* InductorCell(const std::string& id)
     return nullptr;
 }
 
-void ReadParts(const RealPartsSettings& given, PartsInputs& out, Reader& reader)
+void ReadParts(const RealPartsSettings& given, BandChoice band, PartsInputs& out, Reader& reader)
 {
     if (given.wire)
         out.coils.wireMm = reader.Number(Entry::Wire, *given.wire, ranges::kPositive);
-    for (const CellInfo& info : CellTable())
-        if (const auto dcr = given.dcr.find(std::string(info.id)); dcr != given.dcr.end() && IsInductorCell(info))
+    for (const CellInfo& info : CellTable()) {
+        const auto dcr = given.dcr.find(std::string(info.id));
+        if (dcr == given.dcr.end() || !IsInductorCell(info))
+            continue;
+        // A two-way system has no band-pass: a resistance given for its coil would be silently unused.
+        if (band == BandChoice::TwoWay && info.section == FilterSection::BandPass)
+            reader.Add({PartSetting{dcr->first}, FaultKind::Conflict, dcr->second, Setting{Entry::Bands}});
+        else
             out.coils.measured[static_cast<std::size_t>(info.cell)] =
                 reader.Number(PartSetting{dcr->first}, dcr->second, ranges::kPositive);
+    }
     if (given.power && given.voltage)
         reader.Add({Entry::Voltage, FaultKind::Conflict, *given.voltage, Setting{Entry::Power}, std::nullopt, "", 0,
                     *given.power});
@@ -278,7 +285,7 @@ ReadSettingsResult ReadSettings(const design::DesignSettings& settings, const Se
         ReadDriver(driver, *given, context.folder, in.drivers, faults);
     }
     if (settings.realParts)
-        ReadParts(*settings.realParts, in.parts, reader);
+        ReadParts(*settings.realParts, request.Band, in.parts, reader);
     if (settings.inversion && (*settings.inversion)[Driver::Midrange] && request.Band == BandChoice::TwoWay)
         reader.Add({Entry::Inversion, FaultKind::Conflict, "", Setting{Entry::Bands}});
     return result;
