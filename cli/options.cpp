@@ -343,6 +343,6 @@ void CompleteOptions(CliOptions& options)
 {
     ReadGrid(options.response);
     ReadDrivers(options.drivers, options.request.Band);
-    ReadParts(options.parts);
+    ReadParts(options.parts, ChosenAlignment(options.alignment), options.request.Band);
     CheckAgainstBands(options);
 }

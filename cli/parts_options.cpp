@@ -1,4 +1,5 @@
 // --wire, --dcr, --power, --voltage, --tolerance, --samples and --seed.
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using crossover::analysis::Alignment;
 using crossover::analysis::Unit;
 
 // A comma starts a new item only where an '=' follows before any other comma,
@@ -51,6 +53,20 @@ void Wire(CliOptions& options, const std::string& value) { options.parts.wireTex
 void Power(CliOptions& options, const std::string& value) { options.parts.powerText = value; }
 void Voltage(CliOptions& options, const std::string& value) { options.parts.voltageText = value; }
 
+// An alignment coil's id starts with its page's name ("LR4-LP-L1"); whether the
+// page has that coil is known once the alignment and the bands are.
+bool NamesAlignmentPage(std::string_view id)
+{
+    const std::string_view page = id.substr(0, id.find('-'));
+    if (page.size() == id.size())
+        return false;
+    for (const Alignment lowPass : crossover::analysis::kAlignments)
+        for (const Alignment highPass : crossover::analysis::kAlignments)
+            if (crossover::analysis::AlignmentPageName({lowPass, highPass}) == page)
+                return true;
+    return false;
+}
+
 void Dcr(CliOptions& options, const std::string& list)
 {
     for (const std::string_view item : Items(list)) {
@@ -60,13 +76,35 @@ void Dcr(CliOptions& options, const std::string& list)
         for (const crossover::CellInfo& info : crossover::CellTable())
             if (info.id == id && crossover::analysis::UnitOfText(info.unit) == Unit::Millihenry)
                 cell = &info;
-        if (equals == std::string_view::npos || cell == nullptr)
+        if (equals == std::string_view::npos || (cell == nullptr && !NamesAlignmentPage(id)))
             throw UsageError{"--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: " + Echo(list)};
-        auto& text = options.parts.dcrTexts[static_cast<std::size_t>(cell->cell)];
-        if (text)
+        const std::string ohms(item.substr(equals + 1));
+        const bool given = cell ? options.parts.dcrTexts[static_cast<std::size_t>(cell->cell)].has_value()
+                                : options.parts.alignmentDcrTexts.contains(std::string(id));
+        if (given)
             throw UsageError{"--dcr gives " + std::string(id) + " twice: " + Echo(list)};
-        text = std::string(item.substr(equals + 1));
+        if (cell)
+            options.parts.dcrTexts[static_cast<std::size_t>(cell->cell)] = ohms;
+        else
+            options.parts.alignmentDcrTexts[std::string(id)] = ohms;
     }
+}
+
+// The ids of the coils of the alignment page of `choice`. Its labels depend on
+// the alignments and the number of bands alone, so any impedances and
+// crossovers give them.
+std::vector<std::string> AlignmentCoils(crossover::analysis::AlignmentChoice choice, crossover::BandChoice band)
+{
+    crossover::analysis::ByDriver<long double> impedance;
+    impedance.values = {1.0L, 1.0L, 1.0L};
+    const bool threeWay = band == crossover::BandChoice::ThreeWay;
+    const std::vector<long double> crossovers = threeWay ? std::vector{1000.0L, 2000.0L} : std::vector{1000.0L};
+    std::vector<std::string> ids;
+    for (const auto& section : crossover::analysis::ComputeAlignmentPage(choice, impedance, crossovers).sections)
+        for (const auto& element : section.elements)
+            if (element.unit == Unit::Millihenry)
+                ids.push_back(crossover::analysis::AlignmentPartId(choice, section.section, element.label));
+    return ids;
 }
 
 constexpr std::string_view kToleranceKeys[] = {"L", "C", "R"};
@@ -117,7 +155,9 @@ const Option kPartsOptions[] = {
      "the listing and --json give its winding, and --response puts its resistance in series with the inductor",
      Wire},
     {"--dcr", "CELL=OHM[,CELL=OHM...]",
-     "measured resistances of inductor cells (e.g. 12dB-LP-L1=0.31), which take the place of the estimate", Dcr},
+     "measured resistances of inductor cells (e.g. 12dB-LP-L1=0.31) and of the alignment page's coils (e.g. "
+     "LR4-LP-L1=0.31), which take the place of the estimate",
+     Dcr},
     {"--power", "W",
      "list what each part must withstand when the amplifier gives W watts into the woofer's nominal impedance as "
      "a sine at every frequency of the grid in turn, the worst case: resistors in watts, capacitors in volts rms, "
@@ -136,13 +176,22 @@ const Option kPartsOptions[] = {
 
 std::span<const Option> RealPartsOptions() { return kPartsOptions; }
 
-void ReadParts(PartsOptions& parts)
+void ReadParts(PartsOptions& parts, const std::optional<crossover::analysis::AlignmentChoice>& alignment,
+               crossover::BandChoice band)
 {
     if (parts.wireText)
         parts.coils.wireMm = Positive("--wire", *parts.wireText);
     for (const crossover::CellInfo& info : crossover::CellTable())
         if (const auto& text = parts.dcrTexts[static_cast<std::size_t>(info.cell)])
             parts.coils.measured[static_cast<std::size_t>(info.cell)] = Positive("--dcr " + std::string(info.id), *text);
+    if (!parts.alignmentDcrTexts.empty()) {
+        const std::vector<std::string> coils = alignment ? AlignmentCoils(*alignment, band) : std::vector<std::string>{};
+        for (const auto& [id, text] : parts.alignmentDcrTexts) {
+            if (std::find(coils.begin(), coils.end(), id) == coils.end())
+                throw UsageError{"--dcr " + id + " is no coil of the design's alignment page"};
+            parts.coils.alignmentMeasured[id] = Positive("--dcr " + id, text);
+        }
+    }
     if (parts.powerText && parts.voltageText)
         throw UsageError{"--power and --voltage exclude each other"};
     if (parts.powerText)

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "alignment.h"
 #include "coil.h"
+#include "procedure.h"
 #include "sheet.h"
 #include "tolerance.h"
 
@@ -16,6 +19,7 @@
 struct PartsOptions {
     std::optional<std::string> wireText;
     std::array<std::optional<std::string>, crossover::kCellCount> dcrTexts;  // by cell
+    std::map<std::string, std::string> alignmentDcrTexts;  // by the alignment coil's id, "LR4-LP-L1"
     std::optional<std::string> powerText;
     std::optional<std::string> voltageText;
     std::array<std::optional<std::string>, 3> toleranceTexts;  // L, C, R
@@ -35,12 +39,14 @@ struct PartsOptions {
         for (const auto& dcr : coils.measured)
             if (dcr)
                 return true;
-        return false;
+        return !coils.alignmentMeasured.empty();
     }
 };
 
 // Enough for a band as smooth as a plot can show, short of filling memory.
 inline constexpr std::size_t kMaximumSamples = 100000;
 
-// Reads the numbers with the decimal separator now in force; throws UsageError.
-void ReadParts(PartsOptions& parts);
+// Reads the numbers with the decimal separator now in force; throws UsageError,
+// also for a coil that the alignment page of `alignment` lacks.
+void ReadParts(PartsOptions& parts, const std::optional<crossover::analysis::AlignmentChoice>& alignment,
+               crossover::BandChoice band);

@@ -50,6 +50,31 @@ std::string Label(crossover::ResultCell cell)
     return std::string(label);
 }
 
+// The listing names a part by its label, the pad's with "(útlm)" after it.
+std::string PartLabel(const CellStress& part)
+{
+    if (!part.cell)
+        return part.label;
+    return Label(*part.cell) + (crossover::Info(*part.cell).page == crossover::SlopePage::Attenuation ? " (útlm)" : "");
+}
+
+std::string PartId(const crossover::analysis::PageStress& page, const SectionStress& section, const CellStress& part)
+{
+    return part.cell ? std::string(crossover::CellId(*part.cell))
+                     : crossover::analysis::AlignmentPartId(*page.alignment, section.section, part.label);
+}
+
+std::string PageIdOf(const crossover::analysis::PageStress& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment) : std::string(PageId(page.page));
+}
+
+std::string PageCaptionOf(const crossover::analysis::PageStress& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment)
+                          : std::string(crossover::PageCaption(page.page));
+}
+
 std::string PeakJson(const Peak& peak)
 {
     return "\"value\": " + JsonNumber(peak.value) + ", \"frequency_hz\": " + JsonNumber(peak.hertz);
@@ -70,7 +95,7 @@ std::string CoilsListing(const PartsReport& parts)
         out += ": vzduchové, Brooksov tvar, medený drôt " + Short(*parts.wireMm) + " mm";
     out += "\n";
     for (const CoilReport& coil : parts.coils) {
-        out += "  " + std::string(crossover::CellId(coil.cell)) + " = " + crossover::NumberToText(coil.millihenries)
+        out += "  " + coil.id + " = " + crossover::NumberToText(coil.millihenries)
                + " mH\n";
         if (coil.winding) {
             const Winding& w = *coil.winding;
@@ -94,12 +119,11 @@ std::string StressListing(const PartsReport& parts)
         out += " (" + Short(*parts.watts) + " W do menovitej impedancie hlbokotónového)";
     out += ":\nsínus plného výkonu postupne pri každej frekvencii, najhorší prípad\n";
     for (const crossover::analysis::PageStress& page : stress.pages) {
-        out += std::string(crossover::PageCaption(page.page)) + "\n";
+        out += PageCaptionOf(page) + "\n";
         for (const SectionStress& section : page.sections) {
             out += "  " + std::string(crossover::SectionCaption(section.section)) + "\n";
             for (const CellStress& part : section.parts)
-                out += "    " + Label(part.cell) + (crossover::Info(part.cell).page == crossover::SlopePage::Attenuation ? " (útlm)" : "")
-                       + ": " + PeakText(part.peak, part.measure) + "\n";
+                out += "    " + PartLabel(part) + ": " + PeakText(part.peak, part.measure) + "\n";
             for (const NetworkPartStress& part : section.networks)
                 out += "    " + std::string(NetworkCaption(part.network)) + ", " + std::string(part.label) + ": "
                        + PeakText(part.peak, part.measure) + "\n";
@@ -119,14 +143,14 @@ std::string StressJson(const PartsReport& parts)
     out += ", \"pages\": [";
     for (std::size_t p = 0; p < stress.pages.size(); ++p) {
         const crossover::analysis::PageStress& page = stress.pages[p];
-        out += std::string(p == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(PageId(page.page))) + ", \"sections\": [";
+        out += std::string(p == 0 ? "" : ", ") + "{\"id\": " + Quoted(PageIdOf(page)) + ", \"sections\": [";
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const SectionStress& section = page.sections[s];
             out += std::string(s == 0 ? "" : ", ") + "{\"section\": " + Quoted(std::string(SectionId(section.section)))
                    + ", \"driver\": " + Quoted(std::string(DriverId(section.driver))) + ", \"parts\": [";
             for (std::size_t i = 0; i < section.parts.size(); ++i) {
                 const CellStress& part = section.parts[i];
-                out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(crossover::CellId(part.cell)))
+                out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(PartId(page, section, part))
                        + ", \"measure\": " + Quoted(std::string(MeasureId(part.measure))) + ", " + PeakJson(part.peak)
                        + "}";
             }
@@ -154,7 +178,7 @@ std::string CoilsJson(const PartsReport& parts)
     out += "\"cells\": [";
     for (std::size_t i = 0; i < parts.coils.size(); ++i) {
         const CoilReport& coil = parts.coils[i];
-        out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(crossover::CellId(coil.cell)))
+        out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(coil.id)
                + ", \"inductance_mh\": " + JsonNumber(coil.millihenries)
                + ", \"winding\": " + (coil.winding ? WindingJson(*coil.winding) : "null")
                + ", \"dcr_ohm\": " + JsonNumber(coil.ohms) + ", \"dcr\": "
@@ -196,9 +220,23 @@ PartsReport AnalyseParts(const CliOptions& options, const crossover::analysis::D
             std::optional<Winding> winding;
             if (given.coils.wireMm)
                 winding = BrooksWinding(*value, *given.coils.wireMm);
-            report.coils.push_back({info.cell, *value, winding, SeriesResistance(design.coils, info.cell, *value),
-                                    given.coils.measured[static_cast<std::size_t>(info.cell)].has_value()});
+            report.coils.push_back({info.cell, std::string(info.id), *value, winding,
+                                    SeriesResistance(design.coils, info.cell, *value),
+                                    design.coils.measured[static_cast<std::size_t>(info.cell)].has_value()});
         }
+    if (given.Coils() && design.alignment)
+        for (const AlignmentSection& section : design.alignment->sections)
+            for (const AlignmentElement& element : section.elements) {
+                if (element.unit != Unit::Millihenry)
+                    continue;
+                const std::string id = AlignmentPartId(design.alignment->choice, section.section, element.label);
+                std::optional<Winding> winding;
+                if (given.coils.wireMm)
+                    winding = BrooksWinding(element.value, *given.coils.wireMm);
+                report.coils.push_back({std::nullopt, id, element.value, winding,
+                                        SeriesResistance(design.coils, id, element.value),
+                                        design.coils.alignmentMeasured.contains(id)});
+            }
     if (given.watts || given.volts) {
         const long double volts = given.volts ? *given.volts : DriveVolts(*given.watts, design.impedance[Driver::Woofer]);
         const ResponseOptions& grid = options.response;

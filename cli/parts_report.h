@@ -13,7 +13,8 @@ struct CliOptions;
 // One inductor cell's coil: the estimate of its winding, when there is a wire,
 // and the resistance the analysis puts in series with it.
 struct CoilReport {
-    crossover::ResultCell cell;
+    std::optional<crossover::ResultCell> cell;  // empty for a coil of the alignment page
+    std::string id;                             // "12dB-LP-L1", "LR4-LP-L1"
     long double millihenries;
     std::optional<crossover::analysis::Winding> winding;  // none without --wire, or where no turn fits
     long double ohms;                                      // what the response uses
@@ -22,7 +23,7 @@ struct CoilReport {
 
 struct PartsReport {
     std::optional<long double> wireMm;
-    std::vector<CoilReport> coils;  // every inductor cell written, with --wire or --dcr
+    std::vector<CoilReport> coils;  // every inductor cell written, then the alignment's, with --wire or --dcr
     std::optional<long double> watts;                  // as --power gave them
     std::optional<crossover::analysis::Stress> stress;  // with --power or --voltage
 };

@@ -27,6 +27,9 @@ struct ResponseReport {
     std::optional<long double> loadLimitOhms;               // LoadLimitOhms of the design
     crossover::analysis::CellValues cells;                  // the parts, in the cells' units
     crossover::analysis::CellValues standardCells;          // the same as built; empty without a series
+    // The alignment page, when one was chosen, exact and as built (with a series).
+    std::optional<crossover::analysis::AlignmentPage> alignment;
+    std::optional<crossover::analysis::AlignmentPage> builtAlignment;
 };
 
 std::string ResponseSvg(const ResponseReport& report);
@@ -42,4 +45,5 @@ std::string_view PageId(crossover::SlopePage page);                  // "12dB"
 // A response page's: its slope page's, or the alignment's name ("LR4/BW3") for
 // the alignment page, which is no slope page.
 std::string PageId(const crossover::analysis::PageResponse& page);
+std::string PageId(const crossover::analysis::PageBand& page);
 std::string PageCaptionOf(const crossover::analysis::PageResponse& page);  // "12 dB/okt.", "LR4/BW3"

@@ -100,6 +100,7 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationRu
         for (std::size_t i = 0; i < standard->values.size(); ++i)
             if (const auto& part = standard->values[i])
                 report.standardCells[i] = part->value;
+    report.alignment = design.alignment;
     report.drivers = run.drivers;
     report.measured = options.drivers.measured;
 
@@ -107,7 +108,9 @@ ResponseReport AnalyseCalculation(const CliOptions& options, const CalculationRu
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
     report.exact = AnalyseResponse(design, frequencies, grid.inversion);
     if (standard) {
-        report.asBuilt = AnalyseResponse(AsBuilt(design, standard->series), frequencies, grid.inversion);
+        const Design built = AsBuilt(design, standard->series);
+        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion);
+        report.builtAlignment = built.alignment;
         report.seriesName = SeriesName(standard->series);
     }
     if (const auto tolerance = ToleranceRequestOf(options)) {
