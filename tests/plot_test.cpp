@@ -168,6 +168,26 @@ TEST(PlotLoads, APanelMarksTheDrawnCurvesItsScaleCutsOff)
     }
 }
 
+// The load's step is the least of 1, 2 or 5 times a power of ten that is at
+// least a fifth of the peak, and the scale tops at the step above the peak: a
+// peak of 10 ohms over the 8 ohm load is exactly five steps of 2 and tops at
+// 12; just below it 9.9 tops at 10, just above it 10.1 takes steps of 5 to 15.
+TEST(PlotLoads, TheScaleTopsAtTheStepAboveThePeak)
+{
+    const std::size_t n = 100;
+    const struct {
+        long double peak;
+        double top;
+    } cases[] = {{10, 12}, {9.9L, 10}, {10.1L, 15}, {20, 25}, {8, 10}, {24, 25}, {5, 6}};
+    for (const auto& c : cases) {
+        std::vector<Complex> load = Constant(n, c.peak < 8 ? c.peak : 8);
+        load[40] = c.peak;
+        const auto response = OnePage(Grid(n), Constant(n, 0.5L), load);
+        EXPECT_EQ(PanelOf(PlotLayout(InputOf(response)), PanelKind::Load).topValue, c.top)
+            << static_cast<double>(c.peak);
+    }
+}
+
 TEST(PlotLabels, AMinimumIsCutDownwardsSoThatItNeverReadsAsTheRoundNumberAboveIt)
 {
     struct Case {
