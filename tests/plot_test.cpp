@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,11 @@ TEST(PlotLoads, APanelMarksTheDrawnCurvesItsScaleCutsOff)
 // least a fifth of the peak, and the scale tops at the step above the peak: a
 // peak of 10 ohms over the 8 ohm load is exactly five steps of 2 and tops at
 // 12; just below it 9.9 tops at 10, just above it 10.1 takes steps of 5 to 15.
+// A layout refers to its input, so it cannot be made from a temporary one.
+static_assert(!std::is_constructible_v<PlotLayout, PlotInput&&>);
+static_assert(!std::is_constructible_v<PlotLayout, PlotInput&&, const PlotView&>);
+static_assert(std::is_constructible_v<PlotLayout, const PlotInput&>);
+
 TEST(PlotLoads, TheScaleTopsAtTheStepAboveThePeak)
 {
     const std::size_t n = 100;
@@ -183,8 +189,8 @@ TEST(PlotLoads, TheScaleTopsAtTheStepAboveThePeak)
         std::vector<Complex> load = Constant(n, c.peak < 8 ? c.peak : 8);
         load[40] = c.peak;
         const auto response = OnePage(Grid(n), Constant(n, 0.5L), load);
-        EXPECT_EQ(PanelOf(PlotLayout(InputOf(response)), PanelKind::Load).topValue, c.top)
-            << static_cast<double>(c.peak);
+        const PlotInput input = InputOf(response);
+        EXPECT_EQ(PanelOf(PlotLayout(input), PanelKind::Load).topValue, c.top) << static_cast<double>(c.peak);
     }
 }
 
