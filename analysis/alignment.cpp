@@ -98,6 +98,16 @@ std::string AlignmentPageName(AlignmentChoice choice)
     return name;
 }
 
+std::string AlignmentPartId(AlignmentChoice choice, FilterSection section, std::string_view label)
+{
+    // The slope pages' cell ids name their sections the same way.
+    const std::string_view sectionId = section == FilterSection::LowPass    ? "LP"
+                                       : section == FilterSection::BandPass ? "BP"
+                                       : section == FilterSection::HighPass ? "HP"
+                                                                            : "PAD";
+    return AlignmentPageName(choice) + "-" + std::string(sectionId) + "-" + std::string(label);
+}
+
 AlignmentPage ComputeAlignmentPage(AlignmentChoice choice, const ByDriver<long double>& impedance,
                                    std::span<const long double> crossovers)
 {

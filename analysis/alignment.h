@@ -40,6 +40,10 @@ struct AlignmentChoice {
 // "LR4" when both sides are the same alignment, "LR4/BW3" (low-pass/high-pass) otherwise.
 std::string AlignmentPageName(AlignmentChoice choice);
 
+// A part of the alignment page as the outputs and the coils' resistances name
+// it, the page's name, the section and the label: "LR4-LP-L1", "LR4/BW3-HP-C1".
+std::string AlignmentPartId(AlignmentChoice choice, FilterSection section, std::string_view label);
+
 struct AlignmentElement {
     Placement placement;
     std::string label;  // "L1", "C2": each kind numbered from the plus terminal through its section

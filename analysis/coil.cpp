@@ -40,14 +40,30 @@ std::optional<Winding> BrooksWinding(long double millihenries, long double wireM
                    kCopperOhmMetre * length / area};
 }
 
-long double SeriesResistance(const CoilResistance& coils, ResultCell cell, long double millihenries)
+namespace {
+
+long double Estimated(const CoilResistance& coils, long double millihenries)
 {
-    if (const auto& measured = coils.measured[static_cast<std::size_t>(cell)])
-        return *measured;
     if (!coils.wireMm)
         return 0.0L;
     const std::optional<Winding> winding = BrooksWinding(millihenries, *coils.wireMm);
     return winding ? winding->resistanceOhms : 0.0L;
+}
+
+}  // namespace
+
+long double SeriesResistance(const CoilResistance& coils, ResultCell cell, long double millihenries)
+{
+    if (const auto& measured = coils.measured[static_cast<std::size_t>(cell)])
+        return *measured;
+    return Estimated(coils, millihenries);
+}
+
+long double SeriesResistance(const CoilResistance& coils, const std::string& alignmentPart, long double millihenries)
+{
+    if (const auto measured = coils.alignmentMeasured.find(alignmentPart); measured != coils.alignmentMeasured.end())
+        return measured->second;
+    return Estimated(coils, millihenries);
 }
 
 }  // namespace crossover::analysis

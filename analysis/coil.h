@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "sheet.h"
 
@@ -39,11 +41,15 @@ struct CoilResistance {
     std::optional<long double> wireMm;  // estimate every inductor as a Brooks coil of this wire
     // Measured DCRs in ohms by cell, overriding the estimate; only inductor cells count.
     std::array<std::optional<long double>, kCellCount> measured;
+    // The same for the alignment page's coils, by their AlignmentPartId ("LR4-LP-L1").
+    std::map<std::string, long double> alignmentMeasured = {};
 };
 
 // The series resistance of the inductor cell of that value in ohms: the
 // measured one, else the estimate, else 0 (an ideal coil, as without a wire, or
 // where no turn fits).
 long double SeriesResistance(const CoilResistance& coils, ResultCell cell, long double millihenries);
+// The same for an alignment coil of that AlignmentPartId.
+long double SeriesResistance(const CoilResistance& coils, const std::string& alignmentPart, long double millihenries);
 
 }  // namespace crossover::analysis

@@ -1,11 +1,15 @@
 #include "measured_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
-#include <fstream>
 #include <optional>
 
 #include "floating_point_scope.h"
@@ -199,21 +203,30 @@ public:
 
     void Line(std::string_view line, std::size_t number)
     {
+        // UTF-16 text starts with its byte order mark and holds a zero byte in
+        // every ASCII character: read as ASCII its numbers would fall apart.
+        if (number == 1
+            && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string_view::npos))
+            Fail(0, "is UTF-16 text, or holds zero bytes; ASCII or UTF-8 text is read");
         if (CommentOrBlank(line))
             return;
         Split(line, row_);
         const bool started = !result_.hertz.empty();
         // Text before the first row of numbers is the header, and a row needs at
         // least a frequency and a magnitude.
-        if (!started && row_.fields.size() < 2)
+        if (!started && row_.fields.size() < 2) {
+            Skipped(number, {});
             return;
+        }
         values_.clear();
         for (const std::string_view field : row_.fields) {
             long double value = 0;
             const Parse parse = ParseNumber(field, row_.decimalComma, value);
             if (parse == Parse::NotANumber) {
-                if (!started)
+                if (!started) {
+                    Skipped(number, values_.empty() ? std::string_view() : field);
                     return;
+                }
                 Fail(number, Quoted(field) + " is not a number");
             }
             values_.push_back(value);
@@ -247,6 +260,8 @@ public:
 
     Measurement Finish(std::size_t lines)
     {
+        if (result_.hertz.empty() && clueLine_ != 0)
+            Fail(clueLine_, "has no rows of numbers: " + Quoted(clue_) + " after a number is not a number");
         if (result_.hertz.empty())
             Fail(0, "has no rows of numbers");
         if (result_.hertz.size() < 2)
@@ -255,6 +270,17 @@ public:
     }
 
 private:
+    // A line before the first row, kept as the header: what it holds says why
+    // a file without rows has none. `notNumber` is the field that is no number
+    // after one that is, as in a row ending in its unit.
+    void Skipped(std::size_t number, std::string_view notNumber)
+    {
+        if (clueLine_ == 0 && !notNumber.empty()) {
+            clueLine_ = number;
+            clue_ = notNumber;
+        }
+    }
+
     [[noreturn]] void Fail(std::size_t line, std::string problem) const
     {
         throw EMeasurementFile(name_, line, std::move(problem));
@@ -292,6 +318,8 @@ private:
     std::vector<Parse> faults_;
     std::size_t firstLine_ = 0;
     std::size_t previousLine_ = 0;
+    std::size_t clueLine_ = 0;  // the first header line with a number and then none
+    std::string clue_;
 };
 
 // Hands a parser the lines of a text that may arrive in pieces. A line ends at
@@ -339,6 +367,24 @@ private:
     bool first_ = true;
 };
 
+// Fills `data` unless the file ends first; what it read.
+template <typename Unreadable>
+std::size_t ReadUpTo(int fd, char* data, std::size_t size, const Unreadable& unreadable)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw unreadable(errno);
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 }  // namespace
 
 EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable)
@@ -365,12 +411,27 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
 {
     const FloatingPointScope scope;
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw EMeasurementFile(name, 0, "cannot be opened", true);
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(file, unknown);
-    if (!unknown && size > kMeasurementFileLimit)
+    const auto unreadable = [&name](int error) {
+        return EMeasurementFile(name, 0, "cannot be read: " + std::string(std::strerror(error)), true);
+    };
+    // A FIFO opens at once without a writer, and is refused below like any file
+    // that is not a regular one, rather than waited on forever.
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw unreadable(errno);
+    const struct Closing {
+        int fd;
+        ~Closing() { close(fd); }
+    } closing{fd};
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        throw unreadable(errno);
+    if (S_ISDIR(status.st_mode))
+        throw unreadable(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw EMeasurementFile(name, 0, "is not a regular file", true);
+    const std::uintmax_t size = static_cast<std::uintmax_t>(status.st_size);
+    if (size > kMeasurementFileLimit)
         throw EMeasurementFile(name, 0, "is larger than 16 MiB");
     // Parsed piece by piece, so that one small buffer serves the whole file:
     // a buffer the size of the file costs more in fresh pages than its parsing.
@@ -384,21 +445,19 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
         // A line longer than the buffer.
         if (have == buffer.size())
             buffer.resize(2 * buffer.size());
-        in.read(buffer.data() + have, static_cast<std::streamsize>(buffer.size() - have));
-        if (in.bad())
-            throw EMeasurementFile(name, 0, "cannot be read", true);
-        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        const std::size_t wanted = buffer.size() - have;
+        const std::size_t got = ReadUpTo(fd, buffer.data() + have, wanted, unreadable);
         have += got;
         total += got;
         if (total > kMeasurementFileLimit)
             throw EMeasurementFile(name, 0, "is larger than 16 MiB");
-        const bool last = !in;
+        const bool last = got < wanted;
         if (!parser) {
             // Room for the rows from the lines of the first piece, scaled to the
             // whole file, so that they are seldom copied as they grow.
             const std::size_t feeds = static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + have, '\n'));
             const std::size_t estimate =
-                last || unknown || have == 0 ? feeds : static_cast<std::size_t>(feeds * (size / static_cast<long double>(have)));
+                last || have == 0 ? feeds : static_cast<std::size_t>(feeds * (size / static_cast<long double>(have)));
             parser.emplace(kind, name, estimate + 1);
             lines.emplace(*parser);
         }

@@ -121,8 +121,14 @@ PagePlan PlanAlignmentPage(const Design& design, const AlignmentPage& page, cons
     for (const AlignmentSection& alignment : page.sections) {
         const bool padded = alignment.driver == Driver::Tweeter && Complete(design, PadLadder());
         Section section{alignment.section, alignment.driver, inverted[alignment.driver], padded, {}};
-        for (const AlignmentElement& element : alignment.elements)
-            section.parts.push_back(detail::PartOf(element.placement, element.unit, element.value));
+        for (const AlignmentElement& element : alignment.elements) {
+            const long double seriesOhms =
+                element.unit == Unit::Millihenry
+                    ? SeriesResistance(design.coils, AlignmentPartId(page.choice, alignment.section, element.label),
+                                       element.value)
+                    : 0.0L;
+            section.parts.push_back(detail::PartOf(element.placement, element.unit, element.value, seriesOhms));
+        }
         if (padded)
             Append(section.parts, design, PadLadder());
         plan.sections.push_back(std::move(section));

@@ -67,8 +67,8 @@ SectionStress StressOfSection(const detail::PlannedSection& section, const std::
 {
     const Peak none{0, frequencies.front()};
     SectionStress result{section.section, section.driver, {}, {}, none};
-    for (const LadderElement& element : section.elements)
-        result.parts.push_back({element.cell, MeasureOf(UnitOfText(Info(element.cell).unit)), none});
+    for (const detail::PlannedPart& part : section.planned)
+        result.parts.push_back({part.cell, part.label, MeasureOf(part.unit), none});
     std::vector<detail::SeriesString> strings;
     if (modelled)
         for (const CompensationNetwork& network : modelled->compensation) {
@@ -142,7 +142,7 @@ Stress AnalyseStress(const Design& design, std::span<const long double> frequenc
 
     Stress stress{volts, {}};
     for (const detail::PlannedPage& plan : detail::PlanSections(design, response)) {
-        PageStress page{plan.page, {}};
+        PageStress page{plan.page, plan.alignment, {}};
         for (const detail::PlannedSection& section : plan.sections)
             page.sections.push_back(StressOfSection(section, design.models[section.driver],
                                                     design.impedance[section.driver], frequencies,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct Peak {
     long double hertz;
 };
 
+// A part of a section: a cell, or an element of the alignment page.
 struct CellStress {
-    ResultCell cell;
+    std::optional<ResultCell> cell;  // empty for an alignment element
+    std::string label;               // the alignment element's ("L1"); empty for a cell
     StressMeasure measure;
     Peak peak;
 };
@@ -45,7 +48,8 @@ struct SectionStress {
 };
 
 struct PageStress {
-    SlopePage page;
+    SlopePage page;  // Attenuation, which is no slope page, when `alignment` is set
+    std::optional<AlignmentChoice> alignment;  // as in PageResponse
     std::vector<SectionStress> sections;
 };
 

@@ -20,6 +20,7 @@ namespace {
 using detail::Part;
 
 constexpr long double kTwoPi = 2.0L * std::numbers::pi_v<long double>;
+const Complex kMissing{std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::quiet_NaN()};
 
 // SplitMix64 (Steele, Lea and Flood): the n-th output, counting from 1, of the
 // generator seeded with `seed`. Counter-based, so any draw costs the same.
@@ -107,12 +108,10 @@ Samples DrawSamples(const Design& design, const std::vector<detail::PlannedPage>
         for (const detail::PlannedPage& page : pages)
             for (const detail::PlannedSection& section : page.sections)
                 for (std::size_t i = 0; i < section.parts.size(); ++i) {
-                    const LadderElement& element = section.elements[i];
-                    const Unit unit = UnitOfText(Info(element.cell).unit);
-                    const long double factor =
-                        Factor(stream, static_cast<std::size_t>(element.cell), ToleranceOf(request.tolerances, unit));
-                    samples.parts.push_back(detail::PartOf(element, detail::CellValue(design, element.cell) * factor,
-                                                           section.parts[i].resistance));
+                    const detail::PlannedPart& part = section.planned[i];
+                    const long double factor = Factor(stream, part.draw, ToleranceOf(request.tolerances, part.unit));
+                    samples.parts.push_back(
+                        detail::PartOf(part.placement, part.unit, part.value * factor, section.parts[i].resistance));
                 }
         std::size_t j = kCellCount;
         for (const Driver driver : kDrivers) {
@@ -145,9 +144,8 @@ public:
         : design_(design), pages_(pages), drivers_(drivers), samples_(samples), count_(sampleCount),
           low_(std::max<std::size_t>(1, (25 * count_ + 999) / 1000) - 1),
           high_(std::max<std::size_t>(1, (975 * count_ + 999) / 1000) - 1), traces_(traces),
-          values_(traces * sampleCount), norms_(sampleCount), keys_(traces * sampleCount)
+          values_(traces * sampleCount), keys_(traces * sampleCount)
     {
-        heap_.reserve(std::max(low_, count_ - 1 - high_) + 1);
         lowHeap_.reserve(low_ + 1);
         highHeap_.reserve(count_ - high_);
         lowKept_.resize(traces);
@@ -172,14 +170,14 @@ public:
             const Column values{&values_[t], traces_};
             column_ = &keys_[t * count_];
             trace_ = t;
-            if (!unordered || std::none_of(column_, column_ + count_, [](double key) { return std::isnan(key); })) {
-                const auto [low, high] = PickedBoth(values);
-                store(t, values[low], values[high]);
+            // A sample the arithmetic could not carry has no rank among the
+            // others, so the band is unknown there, as the exact value would be.
+            if (unordered && std::any_of(column_, column_ + count_, [](double key) { return std::isnan(key); })) {
+                store(t, kMissing, kMissing);
                 continue;
             }
-            for (std::size_t s = 0; s < count_; ++s)
-                norms_[s] = std::norm(values[s]);
-            store(t, values[Ranked(low_, false)], values[Ranked(count_ - 1 - high_, true)]);
+            const auto [low, high] = PickedBoth(values);
+            store(t, values[low], values[high]);
         }
     }
 
@@ -238,8 +236,9 @@ private:
     const std::vector<DriverPlan>& drivers_;
     const Samples& samples_;
     std::size_t count_;
-    // The same samples as Ranked from the norms rounded to double, which the
-    // processor compares far faster: rounding keeps their order, so only the
+    // The samples at the percentiles' ranks by norm, found from the norms
+    // rounded to double, which the processor compares far faster than the
+    // exact ones: rounding keeps their order, so only the
     // samples whose keys equal the one at that rank need their exact norms,
     // rarely more than one. Precondition: no key is NaN.
     std::pair<std::size_t, std::size_t> PickedBoth(Column values)
@@ -338,34 +337,6 @@ private:
         return *nth;
     }
 
-    // The sample at 0-based position `rank` when ordered by norm and then by
-    // sample, ascending or descending: the top of a heap that keeps the rank + 1
-    // foremost, few since the percentiles lie near the ends.
-    std::size_t Ranked(std::size_t rank, bool descending)
-    {
-        const auto ascending = [&](std::size_t a, std::size_t b) {
-            return norms_[a] < norms_[b] || (norms_[a] == norms_[b] && a < b);
-        };
-        const auto precedes = [&](std::size_t a, std::size_t b) { return descending ? ascending(b, a) : ascending(a, b); };
-        heap_.clear();
-        for (std::size_t s = 0; s <= rank; ++s) {
-            heap_.push_back(s);
-            std::push_heap(heap_.begin(), heap_.end(), precedes);
-        }
-        // A later sample comes after every kept one among equal norms, so one
-        // comparison with the last kept decides.
-        long double last = norms_[heap_.front()];
-        for (std::size_t s = rank + 1; s < count_; ++s) {
-            if (descending ? norms_[s] < last : norms_[s] >= last)
-                continue;
-            std::pop_heap(heap_.begin(), heap_.end(), precedes);
-            heap_.back() = s;
-            std::push_heap(heap_.begin(), heap_.end(), precedes);
-            last = norms_[heap_.front()];
-        }
-        return heap_.front();
-    }
-
     std::size_t low_, high_;        // the percentiles' 0-based ranks, ascending
     std::size_t traces_;
     std::vector<Complex> values_;  // sample by sample, trace by trace
@@ -374,8 +345,6 @@ private:
     // The samples each trace's heaps held at the previous point.
     std::vector<std::vector<std::size_t>> lowKept_, highKept_;
     std::vector<unsigned char> started_;  // in the heap as it started
-    std::vector<long double> norms_;
-    std::vector<std::size_t> heap_;
     std::vector<double> keys_;  // the norms rounded to double, trace by trace
     std::vector<Keyed> lowHeap_, highHeap_;
     std::vector<std::size_t> ties_;
@@ -438,7 +407,7 @@ ToleranceBands AnalyseTolerances(const Design& design, std::span<const long doub
     };
     ToleranceBands result{{frequencies.begin(), frequencies.end()}, {}, {}};
     for (const detail::PlannedPage& page : pages) {
-        PageBand bands{page.page, {}, {}, {}};
+        PageBand bands{page.page, page.alignment, {}, {}, {}};
         for (const detail::PlannedSection& section : page.sections) {
             Band gain = band();
             Band input = band();

@@ -35,6 +35,8 @@ struct ToleranceRequest {
 // magnitude, the lower sample number first among equal magnitudes, so both
 // bounds are values some built network takes. Read their levels and magnitudes;
 // their phases belong to those samples, not to a percentile of phase.
+// Where some sample cannot be computed, both bounds are NaN, the response's
+// missing value: the samples then have no order.
 struct Band {
     Trace low;
     Trace high;
@@ -48,7 +50,8 @@ struct SectionBand {
 };
 
 struct PageBand {
-    SlopePage page;
+    SlopePage page;  // Attenuation, which is no slope page, when `alignment` is set
+    std::optional<AlignmentChoice> alignment;  // as in PageResponse
     std::vector<SectionBand> sections;
     Band sum;
     Band load;
@@ -74,7 +77,8 @@ struct ToleranceBands {
 // sample s is SplitMix64 seeded with the (s+1)-th output of SplitMix64 seeded
 // with `seed`; its (j+1)-th output x gives u = ⌊x / 2¹¹⌋ / 2⁵³ and the factor
 // 1 + t·(2u − 1). Part j counts the 26 cells in the cell table's order, then the
-// network parts of the woofer, midrange and tweeter in their order.
+// network parts of the woofer, midrange and tweeter in their order, then the
+// alignment page's parts, section by section from the plus terminal.
 // A caller that no longer wants the bands, a window whose design has changed,
 // sets `stop`: the analysis then ends within one frequency point of each thread
 // and throws EToleranceStopped.

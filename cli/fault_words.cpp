@@ -125,8 +125,10 @@ std::string PartLine(const PartSetting& part, const Fault& fault, const crossove
         return "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: " + Echo(list);
     }
     const std::string option = "--dcr " + part.id;
-    if (fault.kind == FaultKind::Conflict)
+    if (fault.kind == FaultKind::Conflict && fault.other == Setting{Entry::Bands})
         return option + " is a coil of the band-pass, which a two-way system (--bands 2) has none of";
+    if (fault.kind == FaultKind::Conflict)
+        return option + " is no coil of the design's alignment page";
     if (fault.kind == FaultKind::NotANumber)
         return option + " is not a number: " + Echo(fault.text);
     return option + " " + RangeWords(*fault.range) + ": " + Echo(fault.text);

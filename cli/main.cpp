@@ -1,7 +1,9 @@
 // crossover-calc: the crossover calculation for scripts, on the same core as the
 // desktop program, with what the computed networks do.
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <tuple>
@@ -41,7 +43,8 @@ enum ExitStatus {
     kBadData = 65,  // a design or measurement file that holds no valid content
     kCannotAnalyse = 65,  // a response with values out of the arithmetic's range
     kNoInput = 66,  // one that cannot be read
-    kCannotCreate = 73
+    kCannotCreate = 73,
+    kOutputError = 74  // EX_IOERR: the standard output cannot be written
 };
 
 // A fault in a design file: its own exit status, and no pointer to --help.
@@ -105,10 +108,7 @@ bool SameFile(const std::string& a, const std::string& b)
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-
-}  // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     CliOptions options;
@@ -212,4 +212,19 @@ int main(int argc, char** argv)
         }
     }
     return kShown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = Run(argc, argv);
+    // A listing lost to a full disk or a closed pipe is no result: say so
+    // rather than end as if it had been written.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int error = errno;
+        Print(stderr, "crossover-calc: cannot write the standard output: " + std::string(std::strerror(error)) + "\n");
+        return kOutputError;
+    }
+    return status;
 }

@@ -236,6 +236,7 @@ std::string MakeUsage()
         "      of the grid\n"
         "  66  a design or measurement file cannot be read\n"
         "  73  the response or design file cannot be written\n"
+        "  74  the standard output cannot be written\n"
         "\n"
         "Examples:\n"
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000\n"

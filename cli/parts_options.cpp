@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "inputs.h"
 #include "options.h"
 #include "sheet.h"
 #include "units.h"
@@ -45,7 +46,8 @@ void Dcr(CliOptions&, const std::string& list)
         for (const crossover::CellInfo& info : crossover::CellTable())
             if (info.id == id && crossover::analysis::UnitOfText(info.unit) == Unit::Millihenry)
                 cell = &info;
-        if (equals == std::string_view::npos || cell == nullptr)
+        // Whether the alignment page has the coil is known once the alignment and the bands are.
+        if (equals == std::string_view::npos || (cell == nullptr && !crossover::engine::NamesAlignmentPage(id)))
             throw UsageError{"--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: " + Echo(list)};
         if (std::find(given.begin(), given.end(), id) != given.end())
             throw UsageError{"--dcr gives " + std::string(id) + " twice: " + Echo(list)};
@@ -78,7 +80,9 @@ const Option kPartsOptions[] = {
      "the listing and --json give its winding, and --response puts its resistance in series with the inductor",
      Setting},
     {"--dcr", "CELL=OHM[,CELL=OHM...]",
-     "measured resistances of inductor cells (e.g. 12dB-LP-L1=0.31), which take the place of the estimate", Dcr},
+     "measured resistances of inductor cells (e.g. 12dB-LP-L1=0.31) and of the alignment page's coils (e.g. "
+     "LR4-LP-L1=0.31), which take the place of the estimate",
+     Dcr},
     {"--power", "W",
      "list what each part must withstand when the amplifier gives W watts into the woofer's nominal impedance as "
      "a sine at every frequency of the grid in turn, the worst case: resistors in watts, capacitors in volts rms, "

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <random>
+#include <utility>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -124,17 +127,32 @@ public:
     TemporaryFileGuard(const TemporaryFileGuard&) = delete;
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
 
-    // mkstemp with the name recorded before any of the signals can come.
+    // A new file of the name with its XXXXXX made unique, recorded before any
+    // of the signals can come. It is created with the usual mode, which the
+    // kernel narrows by the process's umask: mkstemp's private mode would need
+    // the umask read, and reading it means setting it, which races every
+    // thread that creates a file meanwhile.
     int Create(std::vector<char>& name)
     {
-        const sigset_t blocked = Block();
-        const int fd = mkstemp(name.data());
-        const int error = errno;
-        if (fd >= 0)
-            temporaryName = name.data();
-        Unblock(blocked);
-        errno = error;
-        return fd;
+        const std::size_t suffix = name.size() - 1 - 6;
+        std::random_device source;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+            for (std::size_t i = 0; i < 6; ++i)
+                name[suffix + i] = kLetters[source() % (sizeof kLetters - 1)];
+            const sigset_t blocked = Block();
+            const int fd = open(name.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int error = errno;
+            if (fd >= 0)
+                temporaryName = name.data();
+            Unblock(blocked);
+            if (fd >= 0 || error != EEXIST) {
+                errno = error;
+                return fd;
+            }
+        }
+        errno = EEXIST;
+        return -1;
     }
 
     // The file is renamed or removed: nothing is left for a signal to remove.
@@ -160,6 +178,99 @@ private:
     std::array<struct sigaction, std::size(kCleanedSignals)> earlier_{};
 };
 
+// What a path names once the symbolic links of its last part are followed,
+// whether or not that file exists yet: the file that is to be replaced, in
+// the folder where its replacement must be made. Empty, with errno set, for a
+// loop or a link that cannot be read.
+std::optional<std::string> Followed(std::string path)
+{
+    // As many links as the kernel follows before it calls it a loop.
+    for (int links = 0; links <= 40; ++links) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        std::vector<char> target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096) + 1);
+        const ssize_t size = readlink(path.c_str(), target.data(), target.size());
+        if (size < 0)
+            return std::nullopt;
+        const std::string name(target.data(), static_cast<std::size_t>(size));
+        path = name.starts_with('/') ? name : Folder(path) + "/" + name;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// A descriptor closed on every way out of the writer.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    // Closes it now, for the error close reports.
+    int Close() { return close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
+
+// Writes what `write` gives into fd; the reason when it fails.
+std::optional<int> WriteThrough(int fd, const std::function<void(std::ostream&)>& write)
+{
+    FileBuffer buffer(fd);
+    std::ostream out(&buffer);
+    write(out);
+    out.flush();
+    if (buffer.Error() != 0)
+        return buffer.Error();
+    if (!out.good())
+        return EIO;
+    return std::nullopt;
+}
+
+// A device or a FIFO is written as it stands (/dev/stdout is a fair target):
+// replacing it would put a plain file where the system keeps its device.
+std::optional<std::string> WriteInPlace(const std::string& path, const std::function<void(std::ostream&)>& write)
+{
+    // A FIFO that nobody reads refuses at once, rather than wait for a reader forever.
+    Descriptor fd(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0)
+        return errno == ENXIO ? std::string("no process reads it") : std::string(std::strerror(errno));
+    const int flags = fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return std::string(std::strerror(errno));
+    if (const auto error = WriteThrough(fd.Get(), write))
+        return std::string(std::strerror(*error));
+    if (fd.Close() != 0)
+        return std::string(std::strerror(errno));
+    return std::nullopt;
+}
+
+// Removes the temporary file unless it has been renamed, whatever way the writer ends.
+class TemporaryName {
+public:
+    explicit TemporaryName(std::vector<char>& name) : name_(name) {}
+    ~TemporaryName()
+    {
+        if (!renamed_)
+            unlink(name_.data());
+    }
+    TemporaryName(const TemporaryName&) = delete;
+    TemporaryName& operator=(const TemporaryName&) = delete;
+
+    void Renamed() { renamed_ = true; }
+
+private:
+    std::vector<char>& name_;
+    bool renamed_ = false;
+};
+
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::string& path, const std::string& content)
@@ -170,43 +281,36 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, const st
 std::optional<std::string> WriteFileAtomically(const std::string& path,
                                                const std::function<void(std::ostream&)>& write)
 {
-    std::string pattern = Folder(path) + "/.crossover-calc-XXXXXX";
+    const std::optional<std::string> target = Followed(path);
+    if (!target)
+        return std::string(std::strerror(errno));
+    struct stat status {};
+    if (stat(target->c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return WriteInPlace(*target, write);
+
+    std::string pattern = Folder(*target) + "/.crossover-calc-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     TemporaryFileGuard guard;
-    const int fd = guard.Create(name);
-    if (fd < 0)
-        return std::strerror(errno);
-
-    // mkstemp makes the file private; a file of ours gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    int error = errno;
-    if (ok) {
-        FileBuffer buffer(fd);
-        std::ostream out(&buffer);
-        write(out);
-        out.flush();
-        ok = buffer.Error() == 0 && out.good();
-        error = buffer.Error() != 0 ? buffer.Error() : EIO;
-    }
-    if (ok && fsync(fd) != 0) {
-        ok = false;
+    Descriptor fd(guard.Create(name));
+    if (fd.Get() < 0)
+        return std::string(std::strerror(errno));
+    // Declared after the guard, so it is gone before the guard stops watching for signals.
+    TemporaryName temporary(name);
+    std::optional<int> error = WriteThrough(fd.Get(), write);
+    // Renamed only once the data is on the disk and the file closed: a crash
+    // before then leaves the earlier file as it was.
+    if (!error && fsync(fd.Get()) != 0)
         error = errno;
-    }
-    if (close(fd) != 0 && ok) {
-        ok = false;
+    if (fd.Close() != 0 && !error)
         error = errno;
-    }
-    if (ok && rename(name.data(), path.c_str()) != 0) {
-        ok = false;
+    if (!error && rename(name.data(), target->c_str()) != 0)
         error = errno;
+    if (!error) {
+        temporary.Renamed();
+        guard.Forget();
     }
-    if (!ok)
-        unlink(name.data());
-    guard.Forget();
-    if (!ok)
-        return std::strerror(error);
+    if (error)
+        return std::string(std::strerror(*error));
     return std::nullopt;
 }

@@ -299,7 +299,9 @@ private:
 std::string ReadAtMostOverLimit(const std::string& path)
 {
     const auto fail = [&](int error) { throw DesignReadError(path + ": cannot be read: " + std::strerror(error)); };
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO opens at once without a writer, and is refused below like any file
+    // that is not a regular one, rather than waited on forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         fail(errno);
     struct stat status {};
@@ -307,6 +309,10 @@ std::string ReadAtMostOverLimit(const std::string& path)
         const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         close(fd);
         fail(error);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        throw DesignReadError(path + ": is not a regular file");
     }
     std::string content(kMaximumDesignBytes + 1, '\0');
     std::size_t done = 0;
@@ -332,8 +338,8 @@ std::string ReadAtMostOverLimit(const std::string& path)
 
 DesignSettings ParseDesign(std::string_view content, const std::string& name, char separator)
 {
-    // The JSON parser converts numbers with strtod, which follows the rounding
-    // mode: a number near double's limit must not be refused under one mode only.
+    // The JSON parser converts numbers with strtold, which follows the rounding
+    // mode: a number near the limit must not be refused under one mode only.
     FloatingPointScope scope;
     if (content.size() > kMaximumDesignBytes)
         throw DesignContentError(name + ": larger than 1 MiB, which no design is");

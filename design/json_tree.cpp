@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 #include <optional>
 
 #include "design_errors.h"
@@ -11,7 +15,10 @@ namespace crossover::design::detail {
 
 namespace {
 
-using nlohmann::json;
+// Numbers are converted to long double only for the parser to check them:
+// the tree keeps their literal text, and so takes every number the extended
+// arithmetic can, not only those within double's 10^308.
+using json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, long double>;
 
 // Builds the tree from the parser's events, without recursion.
 class TreeBuilder : public nlohmann::json_sax<json> {

@@ -134,6 +134,8 @@ Problem PartProblem(const engine::PartSetting& part, const Fault& fault)
             if (info.id == part.id)
                 return {std::nullopt, "Odpor cievky " + CellLabel(info) + " (" + CellGroup(info)
                                           + ") musí byť kladné reálne číslo!"};
+    if (fault.kind != FaultKind::Unknown && fault.kind != FaultKind::Conflict)
+        return {std::nullopt, "Odpor cievky " + part.id + " musí byť kladné reálne číslo!"};
     return {std::nullopt, "Návrh udáva odpor cievky " + part.id + ", ktorú výhybka nemá!"};
 }
 

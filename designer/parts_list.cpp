@@ -64,6 +64,7 @@ std::string Text(const std::optional<Stressed>& stressed)
 // The stress of every part and driver, gathered from the pages.
 struct StressTable {
     std::array<std::optional<Stressed>, kCellCount> cells;
+    std::map<std::pair<FilterSection, std::string>, std::optional<Stressed>> alignment;  // by section and label
     std::map<std::tuple<analysis::Driver, analysis::Network, std::string_view>, std::optional<Stressed>> networks;
     analysis::ByDriver<std::optional<Stressed>> drivers;
 
@@ -74,19 +75,20 @@ struct StressTable {
         for (const analysis::PageStress& page : parts->stress->pages)
             for (const analysis::SectionStress& section : page.sections) {
                 for (const analysis::CellStress& part : section.parts)
-                    Keep(cells[static_cast<std::size_t>(part.cell)], part.peak, part.measure);
+                    Keep(part.cell ? cells[static_cast<std::size_t>(*part.cell)] : alignment[{section.section, part.label}],
+                         part.peak, part.measure);
                 for (const analysis::NetworkPartStress& part : section.networks)
                     Keep(networks[{section.driver, part.network, part.label}], part.peak, part.measure);
                 Keep(drivers[section.driver], section.driverWatts, analysis::StressMeasure::Watts,
-                     PageCaption(page.page));
+                     page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page)));
             }
     }
 };
 
 // A coil's resistance and winding, where it has them.
-void AddCoil(PartRow& row, const CellInfo& info, const Calculation& calculation)
+void AddCoil(PartRow& row, const std::string& id, const Calculation& calculation)
 {
-    row.cellId = std::string(info.id);
+    row.cellId = id;
     if (const auto typed = calculation.dcrTexts.find(row.cellId); typed != calculation.dcrTexts.end()) {
         row.dcr = typed->second;
         row.dcrWrong = !IsResistance(typed->second);
@@ -94,7 +96,7 @@ void AddCoil(PartRow& row, const CellInfo& info, const Calculation& calculation)
     if (!calculation.parts)
         return;
     for (const CoilReport& coil : calculation.parts->coils) {
-        if (coil.cell != info.cell)
+        if (coil.id != id)
             continue;
         if (coil.winding)
             row.winding = WindingText(*coil.winding);
@@ -147,7 +149,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
             row.deviation = DeviationText(standard->deviationPercent);
         }
         if (unit == analysis::Unit::Millihenry)
-            AddCoil(row, info, calculation);
+            AddCoil(row, std::string(info.id), calculation);
         row.stress = Text(stress.cells[static_cast<std::size_t>(info.cell)]);
         rows.push_back(std::move(row));
     }
@@ -162,6 +164,12 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                     row.standard = standard.text;
                     row.deviation = DeviationText(standard.deviationPercent);
                 }
+                if (element.unit == analysis::Unit::Millihenry)
+                    AddCoil(row, analysis::AlignmentPartId(alignment->page.choice, section.section, element.label),
+                            calculation);
+                if (const auto found = stress.alignment.find({section.section, element.label});
+                    found != stress.alignment.end())
+                    row.stress = Text(found->second);
                 rows.push_back(std::move(row));
             }
     for (const DriverParts& driver : calculation.report.drivers)

@@ -15,8 +15,8 @@ struct PartRow {
     std::string unit;       // "mH", "µF", "Ω"
     std::string standard;   // the nearest standard value; empty without a series
     std::string deviation;  // "-8.11", in percent; empty without a series
-    // A coil of the slope pages takes a measured resistance, typed into the list.
-    std::string cellId{};   // "12dB-LP-L1"; empty for every other part
+    // A coil of the filters takes a measured resistance, typed into the list.
+    std::string cellId{};   // "12dB-LP-L1", "LR4-LP-L1"; empty for every other part
     std::string dcr{};      // in ohms: as typed, else the wire's estimate, else empty
     bool dcrEstimated = false;
     bool dcrWrong = false;  // typed, but no resistance

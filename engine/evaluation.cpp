@@ -111,6 +111,7 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
         for (std::size_t i = 0; i < standard->values.size(); ++i)
             if (const auto& part = standard->values[i])
                 report.standardCells[i] = part->value;
+    report.alignment = design.alignment;
     report.drivers = evaluation.drivers;
     report.measured = inputs.drivers.measured;
 
@@ -118,7 +119,9 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
     report.exact = AnalyseResponse(design, frequencies, grid.inversion);
     if (const auto& standard = evaluation.standard) {
-        report.asBuilt = AnalyseResponse(AsBuilt(design, standard->series), frequencies, grid.inversion);
+        const Design built = AsBuilt(design, standard->series);
+        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion);
+        report.builtAlignment = built.alignment;
         report.seriesName = SeriesName(standard->series);
     }
     if (const auto tolerance = evaluation.bandWanted) {

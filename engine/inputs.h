@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "alignment.h"
@@ -51,7 +52,7 @@ struct PartsInputs {
         for (const auto& dcr : coils.measured)
             if (dcr)
                 return true;
-        return false;
+        return !coils.alignmentMeasured.empty();
     }
     bool Wanted() const { return Coils() || watts || volts; }
 };
@@ -100,6 +101,13 @@ inline constexpr Range kGridPoints{1, kMaximumGridPoints, true, true, true};
 
 // A measured file's path as named from `folder` (empty: the working folder) seen from the working folder.
 std::string PathInFolder(const std::string& path, const std::string& folder);
+
+// Whether a coil's id names an alignment page ("LR4-LP-L1"), whichever coils that page has.
+bool NamesAlignmentPage(std::string_view id);
+
+// The ids of the coils of the alignment page of `choice`, which depend on the
+// alignments and the number of bands alone.
+std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandChoice band);
 
 // The whole numbers of the settings; none when the text is no such number in range.
 std::optional<int> PointsPerDecadeOf(const std::string& text);

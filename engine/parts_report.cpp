@@ -17,9 +17,23 @@ PartsReport AnalyseParts(const Inputs& inputs, const analysis::Design& design)
             std::optional<Winding> winding;
             if (given.coils.wireMm)
                 winding = BrooksWinding(*value, *given.coils.wireMm);
-            report.coils.push_back({info.cell, *value, winding, SeriesResistance(design.coils, info.cell, *value),
-                                    given.coils.measured[static_cast<std::size_t>(info.cell)].has_value()});
+            report.coils.push_back({info.cell, std::string(info.id), *value, winding,
+                                    SeriesResistance(design.coils, info.cell, *value),
+                                    design.coils.measured[static_cast<std::size_t>(info.cell)].has_value()});
         }
+    if (given.Coils() && design.alignment)
+        for (const AlignmentSection& section : design.alignment->sections)
+            for (const AlignmentElement& element : section.elements) {
+                if (element.unit != Unit::Millihenry)
+                    continue;
+                const std::string id = AlignmentPartId(design.alignment->choice, section.section, element.label);
+                std::optional<Winding> winding;
+                if (given.coils.wireMm)
+                    winding = BrooksWinding(element.value, *given.coils.wireMm);
+                report.coils.push_back({std::nullopt, id, element.value, winding,
+                                        SeriesResistance(design.coils, id, element.value),
+                                        design.coils.alignmentMeasured.contains(id)});
+            }
     if (given.watts || given.volts) {
         const long double volts = given.volts ? *given.volts : DriveVolts(*given.watts, design.impedance[Driver::Woofer]);
         const GridInputs& grid = inputs.grid;

@@ -14,7 +14,8 @@ namespace crossover::engine {
 // One inductor cell's coil: the estimate of its winding, when there is a wire,
 // and the resistance the analysis puts in series with it.
 struct CoilReport {
-    ResultCell cell;
+    std::optional<ResultCell> cell;  // none for a coil of the alignment page
+    std::string id;                  // "12dB-LP-L1", "LR4-LP-L1"
     long double millihenries;
     std::optional<analysis::Winding> winding;  // none without a wire, or where no turn fits
     long double ohms;                          // what the response uses
@@ -23,7 +24,7 @@ struct CoilReport {
 
 struct PartsReport {
     std::optional<long double> wireMm;
-    std::vector<CoilReport> coils;           // every inductor cell written, with a wire or a measured resistance
+    std::vector<CoilReport> coils;           // every inductor cell written, then the alignment's, with a wire or a measured resistance
     std::optional<long double> watts;        // as the drive was given
     std::optional<analysis::Stress> stress;  // with a drive
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alignment.h"
 #include "driver_parts.h"
 #include "measured_files.h"
 #include "response.h"
@@ -35,6 +36,9 @@ struct ResponseReport {
     std::optional<long double> loadLimitOhms;    // LoadLimitOhms of the design
     analysis::CellValues cells;                  // the parts, in the cells' units
     analysis::CellValues standardCells;          // the same as built; empty without a series
+    // The alignment page, when one was chosen, exact and as built (with a series).
+    std::optional<analysis::AlignmentPage> alignment;
+    std::optional<analysis::AlignmentPage> builtAlignment;
 };
 
 }  // namespace crossover::engine

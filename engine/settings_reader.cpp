@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -163,7 +164,8 @@ const CellInfo* InductorCell(const std::string& id)
     return nullptr;
 }
 
-void ReadParts(const RealPartsSettings& given, BandChoice band, PartsInputs& out, Reader& reader)
+void ReadParts(const RealPartsSettings& given, BandChoice band, const std::optional<analysis::AlignmentChoice>& alignment,
+               PartsInputs& out, Reader& reader)
 {
     if (given.wire)
         out.coils.wireMm = reader.Number(Entry::Wire, *given.wire, ranges::kPositive);
@@ -177,6 +179,17 @@ void ReadParts(const RealPartsSettings& given, BandChoice band, PartsInputs& out
         else
             out.coils.measured[static_cast<std::size_t>(info.cell)] =
                 reader.Number(PartSetting{dcr->first}, dcr->second, ranges::kPositive);
+    }
+    std::vector<std::string> alignmentCoils;
+    for (const auto& [id, ohms] : given.dcr) {
+        if (InductorCell(id) || !NamesAlignmentPage(id))
+            continue;
+        if (alignmentCoils.empty() && alignment)
+            alignmentCoils = AlignmentCoils(*alignment, band);
+        if (std::find(alignmentCoils.begin(), alignmentCoils.end(), id) == alignmentCoils.end())
+            reader.Add({PartSetting{id}, FaultKind::Conflict, ohms, Setting{Entry::LowPass}});
+        else if (const auto value = reader.Number(PartSetting{id}, ohms, ranges::kPositive))
+            out.coils.alignmentMeasured[id] = *value;
     }
     if (given.power && given.voltage)
         reader.Add({Entry::Voltage, FaultKind::Conflict, *given.voltage, Setting{Entry::Power}, std::nullopt, "", 0,
@@ -206,6 +219,33 @@ std::string PathInFolder(const std::string& path, const std::string& folder)
     if (path.empty() || path.front() == '/' || folder.empty())
         return path;
     return (std::filesystem::path(folder) / path).lexically_normal().string();
+}
+
+bool NamesAlignmentPage(std::string_view id)
+{
+    const std::string_view page = id.substr(0, id.find('-'));
+    if (page.size() == id.size())
+        return false;
+    for (const analysis::Alignment lowPass : analysis::kAlignments)
+        for (const analysis::Alignment highPass : analysis::kAlignments)
+            if (analysis::AlignmentPageName({lowPass, highPass}) == page)
+                return true;
+    return false;
+}
+
+std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandChoice band)
+{
+    // Any impedances and crossovers give the labels.
+    analysis::ByDriver<long double> impedance;
+    impedance.values = {1.0L, 1.0L, 1.0L};
+    const std::vector<long double> crossovers =
+        band == BandChoice::ThreeWay ? std::vector{1000.0L, 2000.0L} : std::vector{1000.0L};
+    std::vector<std::string> ids;
+    for (const auto& section : analysis::ComputeAlignmentPage(choice, impedance, crossovers).sections)
+        for (const auto& element : section.elements)
+            if (element.unit == analysis::Unit::Millihenry)
+                ids.push_back(analysis::AlignmentPartId(choice, section.section, element.label));
+    return ids;
 }
 
 std::optional<int> PointsPerDecadeOf(const std::string& text) { return Whole(text, 1, kMaximumPointsPerDecade); }
@@ -257,7 +297,7 @@ ReadSettingsResult ReadSettings(const design::DesignSettings& settings, const Se
     }
     if (const auto& parts = settings.realParts) {
         for (const auto& [id, ohms] : parts->dcr)
-            if (!InductorCell(id))
+            if (!InductorCell(id) && !NamesAlignmentPage(id))
                 reader.Add({PartSetting{id}, FaultKind::Unknown, ohms});
         if (parts->samples) {
             if (const auto samples = SamplesOf(*parts->samples))
@@ -285,7 +325,7 @@ ReadSettingsResult ReadSettings(const design::DesignSettings& settings, const Se
         ReadDriver(driver, *given, context.folder, in.drivers, faults);
     }
     if (settings.realParts)
-        ReadParts(*settings.realParts, request.Band, in.parts, reader);
+        ReadParts(*settings.realParts, request.Band, in.alignment, in.parts, reader);
     if (settings.inversion && (*settings.inversion)[Driver::Midrange] && request.Band == BandChoice::TwoWay)
         reader.Add({Entry::Inversion, FaultKind::Conflict, "", Setting{Entry::Bands}});
     return result;

@@ -101,6 +101,8 @@ struct Panel {
 class PlotLayout {
 public:
     explicit PlotLayout(const PlotInput& input, const PlotView& view = {});
+    // The layout keeps a reference to its input, which a temporary would not outlive.
+    PlotLayout(PlotInput&&, const PlotView& = {}) = delete;
 
     double Width() const { return width_; }
     double Height() const { return height_; }

@@ -50,6 +50,24 @@ void MarkMissing(const Response& response, std::vector<bool>& missing)
         }
 }
 
+// The band is unknown where some sample could not be computed.
+void MarkMissing(const crossover::analysis::ToleranceBands& bands, std::vector<bool>& missing)
+{
+    std::vector<const crossover::analysis::Band*> all;
+    for (const crossover::analysis::PageBand& page : bands.pages) {
+        for (const crossover::analysis::SectionBand& section : page.sections)
+            all.insert(all.end(), {&section.gain, &section.input});
+        all.insert(all.end(), {&page.sum, &page.load});
+    }
+    for (const crossover::analysis::DriverBand& driver : bands.drivers)
+        all.push_back(&driver.compensated);
+    for (const crossover::analysis::Band* band : all)
+        for (const Trace* trace : {&band->low, &band->high})
+            for (std::size_t k = 0; k < trace->values.size(); ++k)
+                if (std::isnan(trace->values[k].real()) || std::isnan(trace->values[k].imag()))
+                    missing[k] = true;
+}
+
 std::string PageName(const PageResponse& page)
 {
     return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment)
@@ -75,6 +93,8 @@ std::optional<std::string> MissingValuesMessage(const ResponseReport& report)
     MarkMissing(report.exact, missing);
     if (report.asBuilt)
         MarkMissing(*report.asBuilt, missing);
+    if (report.bands)
+        MarkMissing(*report.bands, missing);
     const auto first = std::find(missing.begin(), missing.end(), true);
     if (first == missing.end())
         return std::nullopt;

@@ -8,8 +8,9 @@
 
 namespace crossover::report {
 
-// Where the analysis could not compute a value: how many grid points and their
-// range, as one line for standard error; none when every value is known.
+// Where the analysis could not compute a value, the tolerance band's included:
+// how many grid points and their range, as one line for standard error; none
+// when every value is known.
 std::optional<std::string> MissingValuesMessage(const ResponseReport& report);
 
 // The pages whose amplifier load falls below the report's limit, exact and as built.

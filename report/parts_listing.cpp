@@ -52,6 +52,31 @@ std::string Label(crossover::ResultCell cell)
     return std::string(label);
 }
 
+// The listing names a part by its label, the pad's with "(útlm)" after it.
+std::string PartLabel(const CellStress& part)
+{
+    if (!part.cell)
+        return part.label;
+    return Label(*part.cell) + (crossover::Info(*part.cell).page == crossover::SlopePage::Attenuation ? " (útlm)" : "");
+}
+
+std::string PartId(const crossover::analysis::PageStress& page, const SectionStress& section, const CellStress& part)
+{
+    return part.cell ? std::string(crossover::CellId(*part.cell))
+                     : crossover::analysis::AlignmentPartId(*page.alignment, section.section, part.label);
+}
+
+std::string PageIdOf(const crossover::analysis::PageStress& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment) : std::string(PageId(page.page));
+}
+
+std::string PageCaptionOf(const crossover::analysis::PageStress& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment)
+                          : std::string(crossover::PageCaption(page.page));
+}
+
 std::string PeakJson(const Peak& peak)
 {
     return "\"value\": " + JsonNumber(peak.value) + ", \"frequency_hz\": " + JsonNumber(peak.hertz);
@@ -72,7 +97,7 @@ std::string CoilsListing(const PartsReport& parts)
         out += ": vzduchové, Brooksov tvar, medený drôt " + Short(*parts.wireMm) + " mm";
     out += "\n";
     for (const CoilReport& coil : parts.coils) {
-        out += "  " + std::string(crossover::CellId(coil.cell)) + " = " + crossover::NumberToText(coil.millihenries)
+        out += "  " + coil.id + " = " + crossover::NumberToText(coil.millihenries)
                + " mH\n";
         if (coil.winding) {
             const Winding& w = *coil.winding;
@@ -96,12 +121,11 @@ std::string StressListing(const PartsReport& parts)
         out += " (" + Short(*parts.watts) + " W do menovitej impedancie hlbokotónového)";
     out += ":\nsínus plného výkonu postupne pri každej frekvencii, najhorší prípad\n";
     for (const crossover::analysis::PageStress& page : stress.pages) {
-        out += std::string(crossover::PageCaption(page.page)) + "\n";
+        out += PageCaptionOf(page) + "\n";
         for (const SectionStress& section : page.sections) {
             out += "  " + std::string(crossover::SectionCaption(section.section)) + "\n";
             for (const CellStress& part : section.parts)
-                out += "    " + Label(part.cell) + (crossover::Info(part.cell).page == crossover::SlopePage::Attenuation ? " (útlm)" : "")
-                       + ": " + PeakText(part.peak, part.measure) + "\n";
+                out += "    " + PartLabel(part) + ": " + PeakText(part.peak, part.measure) + "\n";
             for (const NetworkPartStress& part : section.networks)
                 out += "    " + std::string(NetworkCaption(part.network)) + ", " + std::string(part.label) + ": "
                        + PeakText(part.peak, part.measure) + "\n";
@@ -121,14 +145,14 @@ std::string StressJson(const PartsReport& parts)
     out += ", \"pages\": [";
     for (std::size_t p = 0; p < stress.pages.size(); ++p) {
         const crossover::analysis::PageStress& page = stress.pages[p];
-        out += std::string(p == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(PageId(page.page))) + ", \"sections\": [";
+        out += std::string(p == 0 ? "" : ", ") + "{\"id\": " + Quoted(PageIdOf(page)) + ", \"sections\": [";
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const SectionStress& section = page.sections[s];
             out += std::string(s == 0 ? "" : ", ") + "{\"section\": " + Quoted(std::string(SectionId(section.section)))
                    + ", \"driver\": " + Quoted(std::string(DriverId(section.driver))) + ", \"parts\": [";
             for (std::size_t i = 0; i < section.parts.size(); ++i) {
                 const CellStress& part = section.parts[i];
-                out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(crossover::CellId(part.cell)))
+                out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(PartId(page, section, part))
                        + ", \"measure\": " + Quoted(std::string(MeasureId(part.measure))) + ", " + PeakJson(part.peak)
                        + "}";
             }
@@ -156,7 +180,7 @@ std::string CoilsJson(const PartsReport& parts)
     out += "\"cells\": [";
     for (std::size_t i = 0; i < parts.coils.size(); ++i) {
         const CoilReport& coil = parts.coils[i];
-        out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(std::string(crossover::CellId(coil.cell)))
+        out += std::string(i == 0 ? "" : ", ") + "{\"id\": " + Quoted(coil.id)
                + ", \"inductance_mh\": " + JsonNumber(coil.millihenries)
                + ", \"winding\": " + (coil.winding ? WindingJson(*coil.winding) : "null")
                + ", \"dcr_ohm\": " + JsonNumber(coil.ohms) + ", \"dcr\": "

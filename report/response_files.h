@@ -27,6 +27,7 @@ std::string_view PageId(crossover::SlopePage page);                  // "12dB"
 // A response page's: its slope page's, or the alignment's name ("LR4/BW3") for
 // the alignment page, which is no slope page.
 std::string PageId(const crossover::analysis::PageResponse& page);
+std::string PageId(const crossover::analysis::PageBand& page);
 std::string PageCaptionOf(const crossover::analysis::PageResponse& page);  // "12 dB/okt.", "LR4/BW3"
 
 }  // namespace crossover::report

@@ -61,7 +61,7 @@ void AddBandColumns(std::vector<Column>& columns, const std::string& owner, cons
 void AddBandColumns(std::vector<Column>& columns, const crossover::analysis::ToleranceBands& bands)
 {
     for (const crossover::analysis::PageBand& page : bands.pages) {
-        const std::string id(PageId(page.page));
+        const std::string id = PageId(page);
         for (const crossover::analysis::SectionBand& section : page.sections)
             AddBandColumns(columns, id + "-" + std::string(SectionId(section.section)), BandsOf(section));
         AddBandColumns(columns, id, BandsOf(page));
@@ -147,7 +147,7 @@ void WriteJsonTolerance(std::ostream& out, const ResponseReport& report)
         << ", \"percentiles\": [2.5, 97.5], \"pages\": [";
     for (std::size_t p = 0; p < bands.pages.size(); ++p) {
         const crossover::analysis::PageBand& page = bands.pages[p];
-        out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(std::string(PageId(page.page)))
+        out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(PageId(page))
             << ", \"sections\": [";
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const crossover::analysis::SectionBand& section = page.sections[s];
@@ -251,19 +251,35 @@ void WriteJsonMeasured(std::ostream& out, const ResponseReport& report)
     out << ']';
 }
 
-// The cells that hold a part, as "id", unit and value.
-void WriteJsonCells(std::ostream& out, const crossover::analysis::CellValues& cells)
+struct PartValue {
+    std::string id;  // "12dB-LP-L1", "LR4-LP-L1"
+    std::string_view unit;
+    long double value;
+};
+
+// Every part of the filters: the cells that hold one, then the alignment page's.
+std::vector<PartValue> PartValues(const crossover::analysis::CellValues& cells,
+                                  const std::optional<crossover::analysis::AlignmentPage>& alignment)
+{
+    std::vector<PartValue> parts;
+    for (const crossover::CellInfo& info : crossover::CellTable())
+        if (const auto& value = cells[static_cast<std::size_t>(info.cell)])
+            parts.push_back({std::string(info.id), info.unit, *value});
+    if (alignment)
+        for (const crossover::analysis::AlignmentSection& section : alignment->sections)
+            for (const crossover::analysis::AlignmentElement& element : section.elements)
+                parts.push_back({crossover::analysis::AlignmentPartId(alignment->choice, section.section, element.label),
+                                 crossover::analysis::UnitText(element.unit), element.value});
+    return parts;
+}
+
+// The parts as "id", unit and value.
+void WriteJsonCells(std::ostream& out, const std::vector<PartValue>& parts)
 {
     out << '[';
-    bool first = true;
-    for (const crossover::CellInfo& info : crossover::CellTable()) {
-        const auto& value = cells[static_cast<std::size_t>(info.cell)];
-        if (!value)
-            continue;
-        out << (first ? "" : ", ") << "{\"id\": " << Quoted(std::string(info.id)) << ", \"unit\": "
-            << Quoted(std::string(info.unit)) << ", \"value\": " << JsonNumber(*value) << '}';
-        first = false;
-    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out << (i == 0 ? "" : ", ") << "{\"id\": " << Quoted(parts[i].id) << ", \"unit\": "
+            << Quoted(std::string(parts[i].unit)) << ", \"value\": " << JsonNumber(parts[i].value) << '}';
     out << ']';
 }
 
@@ -288,15 +304,14 @@ void WriteCsvDesign(std::ostream& out, const ResponseReport& report, char field,
                 any = true;
             }
     out << (any ? "" : std::string(1, field) + "none") << "\r\n";
-    const auto cells = [&](const crossover::analysis::CellValues& values, const std::string& prefix) {
-        for (const crossover::CellInfo& info : crossover::CellTable())
-            if (const auto& value = values[static_cast<std::size_t>(info.cell)])
-                out << "# " << prefix << info.id << '-' << info.unit << field << CsvNumber(*value, decimalSeparator)
-                    << "\r\n";
+    const auto parts = [&](const std::vector<PartValue>& values, const std::string& prefix) {
+        for (const PartValue& part : values)
+            out << "# " << prefix << part.id << '-' << part.unit << field << CsvNumber(part.value, decimalSeparator)
+                << "\r\n";
     };
-    cells(report.cells, "");
+    parts(PartValues(report.cells, report.alignment), "");
     if (report.asBuilt)
-        cells(report.standardCells, report.seriesName + "-");
+        parts(PartValues(report.standardCells, report.builtAlignment), report.seriesName + "-");
 }
 
 }  // namespace
@@ -373,7 +388,7 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
         out << ",\n";
     }
     out << " \"exact\": {\"cells\": ";
-    WriteJsonCells(out, report.cells);
+    WriteJsonCells(out, PartValues(report.cells, report.alignment));
     out << ",\n  \"pages\": ";
     WriteJsonPages(out, report.exact);
     out << ", \"drivers\": ";
@@ -381,7 +396,7 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
     out << "}";
     if (report.asBuilt) {
         out << ",\n \"as_built\": {\"series\": " << Quoted(report.seriesName) << ", \"cells\": ";
-        WriteJsonCells(out, report.standardCells);
+        WriteJsonCells(out, PartValues(report.standardCells, report.builtAlignment));
         out << ",\n  \"pages\": ";
         WriteJsonPages(out, *report.asBuilt);
         out << ", \"drivers\": ";

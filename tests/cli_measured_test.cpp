@@ -1,4 +1,5 @@
 // crossover-calc with measured drivers: --driver NAME:zma=FILE,frd=FILE,offset=MM.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -218,11 +219,35 @@ TEST_F(MeasuredCli, BadFilesAreExitSixtyFiveWithFileLineAndFaultAndWriteNothing)
     const std::string missing = Path("missing.zma");
     const Outcome absent = RunCli(kTwoWay + "--driver woofer:zma=" + missing + out);
     EXPECT_EQ(absent.status, 66);
-    EXPECT_EQ(absent.output, "crossover-calc: " + missing + ": cannot be opened\n");
+    EXPECT_EQ(absent.output, "crossover-calc: " + missing + ": cannot be read: No such file or directory\n");
     const Outcome directory = RunCli(kTwoWay + "--driver woofer:frd=" + folder + out);
     EXPECT_EQ(directory.status, 66);
-    EXPECT_EQ(directory.output, "crossover-calc: " + folder + ": cannot be read\n");
+    EXPECT_EQ(directory.output, "crossover-calc: " + folder + ": cannot be read: Is a directory\n");
     EXPECT_FALSE(std::filesystem::exists(Path("r.svg")));
+}
+
+// A FIFO without a writer would be waited on forever, and a device read
+// without end: anything but a regular file is refused at once, as is a loop
+// of links, each with its reason.
+TEST_F(MeasuredCli, WhatIsNoRegularFileIsRefusedAtOnce)
+{
+    const std::string fifo = Path("fifo.frd"), loop = Path("loop.zma");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(loop, loop);
+    const struct {
+        std::string option;
+        std::string message;
+    } cases[] = {
+        {"--driver woofer:frd=" + fifo, fifo + ": is not a regular file"},
+        {"--driver woofer:zma=/dev/zero", "/dev/zero: is not a regular file"},
+        {"--driver woofer:zma=" + loop, loop + ": cannot be read: Too many levels of symbolic links"},
+        {"--design " + fifo, fifo + ": is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunCommand("timeout 20 " + std::string(CROSSOVER_CALC) + " " + kTwoWay + c.option + " 2>&1");
+        EXPECT_EQ(outcome.status, 66) << c.option;
+        EXPECT_EQ(outcome.output, "crossover-calc: " + c.message + "\n") << c.option;
+    }
 }
 
 TEST(MeasuredCommandLine, FileKeysThatCannotWorkAreUsageErrors)

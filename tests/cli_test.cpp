@@ -9,10 +9,12 @@
 #include <chrono>
 #include <array>
 #include <cctype>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +205,13 @@ TEST_F(ResponseFiles, BadOptionValuesAreUsageErrorsAndWriteNothing)
         EXPECT_EQ(outcome.status, 64) << name;
         EXPECT_NE(outcome.output.find(Path(name)), std::string::npos) << outcome.output;
     }
+    // A bare name that is only an extension names no file, in the working folder too.
+    for (const char* name : {".svg", ".csv", ".json"}) {
+        const Outcome outcome = RunCommand("cd " + folder_.string() + " && " + CROSSOVER_CALC + " " + kTwoWay
+                                           + " --response " + name + " 2>&1");
+        EXPECT_EQ(outcome.status, 64) << name;
+        EXPECT_EQ(outcome.output.rfind(std::string("crossover-calc: --response FILE must end in"), 0), 0u) << outcome.output;
+    }
     EXPECT_TRUE(Names().empty());
 }
 
@@ -305,6 +314,28 @@ TEST(CommandLine, DriverAddsItsNetworksAfterTheUnchangedCellsAndTheirStandardVal
                                "2.506666667}}]}]}]}\n"),
               std::string::npos)
         << json.output;
+}
+
+// As built, the Zobel is of standard parts too: E12 gives 8.2 ohms and 15 uF
+// where 8 ohms and 14.0625 uF hold the woofer of 8 ohms and 0.9 mH at exactly
+// 8 ohms. The compensated impedance is the voice coil in parallel with it.
+TEST_F(ResponseFiles, AsBuiltTheNetworksAcrossADriverAreOfStandardPartsToo)
+{
+    const std::string csv = Path("zobel.csv");
+    ASSERT_EQ(RunCli(std::string(kTwoWay) + " --driver woofer:re=8,le=0.9 --compensate zobel --series E12 "
+                     "--from 100 --to 20000 --points-per-decade 3 --response " + csv)
+                  .status,
+              0);
+    const ResponseCsv table(csv);
+    const auto& hertz = table["frequency-Hz"];
+    ASSERT_GT(hertz.size(), 5u);
+    for (std::size_t r = 0; r < hertz.size(); ++r) {
+        using C = std::complex<long double>;
+        const long double omega = 2 * std::numbers::pi_v<long double> * hertz[r];
+        const C coil(8, omega * 0.9e-3L), zobel(8.2L, -1 / (omega * 15e-6L));
+        EXPECT_NEAR(table["woofer-compensated-ohm"][r], 8, 1e-7L) << hertz[r];
+        EXPECT_NEAR(table["E12-woofer-compensated-ohm"][r], std::abs(coil * zobel / (coil + zobel)), 1e-7L) << hertz[r];
+    }
 }
 
 TEST_F(ResponseFiles, ModelledDriversReachEveryFormat)
@@ -454,6 +485,50 @@ TEST_F(ResponseFiles, TemporaryFileIsMadeInTheTargetsFolder)
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(Names().empty());
     std::filesystem::remove_all(pattern);
+}
+
+// A bare name is in the working folder, and so is its temporary file: one made
+// anywhere else, such as the root, could not be renamed onto another file system.
+TEST_F(ResponseFiles, ABareNameIsWrittenInTheWorkingFolder)
+{
+    struct stat root, shm;
+    if (stat("/", &root) != 0 || stat("/dev/shm", &shm) != 0 || root.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system to write to";
+    char pattern[] = "/dev/shm/crossover-calc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const Outcome outcome = RunCommand("cd " + std::string(pattern) + " && " + CROSSOVER_CALC + " " + kTwoWay
+                                       + " --response r.json 2>&1");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pattern))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"r.json"});
+    std::filesystem::remove_all(pattern);
+}
+
+// Results lost on the way out are no results: a full disk or a closed pipe under
+// the listing is exit 74 with one line, not 0.
+TEST(CommandLine, AStandardOutputThatCannotBeWrittenIsExitSeventyFour)
+{
+    for (const char* options : {"", " --json", " --help"}) {
+        const Outcome outcome = RunCommand(std::string(CROSSOVER_CALC) + " " + kTwoWay + options + " 2>&1 >/dev/full");
+        EXPECT_EQ(outcome.status, 74) << options;
+        EXPECT_EQ(outcome.output, "crossover-calc: cannot write the standard output: No space left on device\n") << options;
+    }
+}
+
+// The amplifier's load is checked against half the lowest nominal impedance,
+// here 3 ohms: the 18 dB page of this three-way falls to 2.096 ohms, between
+// that limit and half of it.
+TEST(CommandLine, ALoadBetweenTheLimitAndHalfOfItIsWarnedOf)
+{
+    const Outcome outcome = RunCli("--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 800 --upper 3000 "
+                                   "--decimal-separator .");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("\nPozor: záťaž zosilňovača klesá pod 3 Ohm (polovica najnižšej menovitej impedancie)\n"
+                                  "  18 dB/okt.: 2.095917313 Ohm pri 906.1261539 Hz\n"),
+              std::string::npos)
+        << outcome.output;
 }
 
 TEST_F(ResponseFiles, TheLargestPointsPerDecadeIsAccepted)

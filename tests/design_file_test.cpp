@@ -239,7 +239,8 @@ TEST(DesignFile, ABadFileIsRefusedWithWhereAndWhy)
          "bad.json: line 3, column 14: invalid JSON"},
         {File("") + " x", "bad.json: line 1, column 111: invalid JSON"},
         {File(", \"title\": \"a\xff\""), "bad.json: line 1, column 122: invalid JSON"},
-        {File(", \"grid\": {\"from\": 1e400}"), "bad.json: line 1, column 132: number too large"},
+        // Beyond the extended range, where the calculation could not read it either.
+        {File(", \"grid\": {\"from\": 1e5000}"), "bad.json: line 1, column 133: number too large"},
         {std::string(17, '[') + std::string(17, ']'), "bad.json: values nested more than 16 deep"},
         {"[]", "bad.json: a design is a JSON object"},
         {"{}", "bad.json: format: missing"},
@@ -389,18 +390,33 @@ TEST_F(DesignFileOnDisk, AFailedSaveSaysWhyAndLeavesTheEarlierFile)
 // up to infinity under an upward rounding mode, and the reader then refuses it.
 TEST(DesignFile, ReadingDoesNotDependOnTheCallersRoundingMode)
 {
-    const std::string json = File(", \"grid\": {\"to\": 1.7976931348623158e308}");
-    std::fesetround(FE_UPWARD);
-    std::string to;
-    try {
-        to = ParseDesign(json, "d.json", '.').grid.to;
-    } catch (const DesignError& error) {
-        to = error.Message();
+    // Near double's limit and near the extended one, where rounding upward
+    // would overflow: a number is read as typed under any mode.
+    for (const std::string typed : {"1.7976931348623158e308", "1.18973149535723176502e4932"}) {
+        const std::string json = File(", \"grid\": {\"to\": " + typed + "}");
+        std::fesetround(FE_UPWARD);
+        std::string to;
+        try {
+            to = ParseDesign(json, "d.json", '.').grid.to;
+        } catch (const DesignError& error) {
+            to = error.Message();
+        }
+        const int mode = std::fegetround();
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(to, typed);
+        EXPECT_EQ(mode, FE_UPWARD);
     }
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    EXPECT_EQ(to, "1.7976931348623158e308");
-    EXPECT_EQ(mode, FE_UPWARD);
+}
+
+// A number beyond double's range is a number like any other: its text is
+// kept, for the calculation to read as it reads the entry field.
+TEST(DesignFile, ANumberBeyondDoublesRangeIsKeptAsTyped)
+{
+    const DesignSettings settings =
+        ParseDesign(kHead + std::string(R"("system": {"bands": 2, "woofer": 1e400, "tweeter": -2.5E-400, "base": 3000}})"),
+                    "d.json", ',');
+    EXPECT_EQ(settings.woofer, "1e400");
+    EXPECT_EQ(settings.tweeter, "-2,5E-400");
 }
 
 // The example of the format's documentation reads, and writes back byte for byte.

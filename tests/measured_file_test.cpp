@@ -49,6 +49,8 @@ const GoodCase kGood[] = {
      {{100, 200}, {85, 86}, {-10, 0.25L}}},
     {"beyond double's range", "1e-400 85 1e400\n1e4000 86 0\n", MeasurementKind::Pressure,
      {{1e-400L, 1e4000L}, {85, 86}, {1e400L, 0}}},
+    {"every comment mark between rows", "100 85 0\n* a\n# b\n; c\n' d\n  ' e\n200 86 0\n", MeasurementKind::Pressure,
+     {{100, 200}, {85, 86}, {0, 0}}},
     {"a single number before the rows is header", "577\n100 6.2 0\n200 6.3 1\n", MeasurementKind::Impedance,
      {{100, 200}, {6.2L, 6.3L}, {0, 1}}},
 };
@@ -72,6 +74,10 @@ const BadCase kBad[] = {
     {"", P, "f.frd: has no rows of numbers"},
     {"* only a comment\nFreq SPL\n", P, "f.frd: has no rows of numbers"},
     {"head\n100 85 0\n", P, "f.frd:2: has only one row of numbers; at least two are needed"},
+    {"100 90 0 dB\n200 91 0 dB\n", P, "f.frd:1: has no rows of numbers: \"dB\" after a number is not a number"},
+    {"Freq SPL\n100Hz 90dB\n100 Hz 90 dB\n", P, "f.frd:3: has no rows of numbers: \"Hz\" after a number is not a number"},
+    {"\xFF\xFE" "1", P, "f.frd: is UTF-16 text, or holds zero bytes; ASCII or UTF-8 text is read"},
+    {"\xFE\xFF", P, "f.frd: is UTF-16 text, or holds zero bytes; ASCII or UTF-8 text is read"},
     {"100 85 0\n200 86 0\nend\n", P, "f.frd:3: \"end\" is not a number"},
     {"100 85 0\n200 86 x1\n", P, "f.frd:2: \"x1\" is not a number"},
     {"100 85 0\n200 86,5,0\n", P, "f.frd:2: \"86,5,0\" is not a number"},
@@ -126,7 +132,7 @@ TEST(MeasuredFile, ReadsTheFixturesAndRefusesMissingAndOversizedFiles)
             try {
                 ReadMeasurement(missing, MeasurementKind::Pressure);
             } catch (const EMeasurementFile& e) {
-                EXPECT_EQ(e.Message(), missing.string() + ": cannot be opened");
+                EXPECT_EQ(e.Message(), missing.string() + ": cannot be read: No such file or directory");
                 throw;
             }
         },

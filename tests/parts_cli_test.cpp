@@ -50,6 +50,14 @@ TEST(RealParts, BadValuesAreUsageErrors)
         {"--dcr PAD-R1=0.3", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: PAD-R1=0.3"},
         {"--dcr 12dB-LP-L1", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: 12dB-LP-L1"},
         {"--dcr 12dB-LP-L1=0.3,12dB-LP-L1=0.4", "--dcr gives 12dB-LP-L1 twice: 12dB-LP-L1=0.3,12dB-LP-L1=0.4"},
+        {"--dcr LR4-LP-L1=0.5", "--dcr LR4-LP-L1 is no coil of the design's alignment page"},
+        {"--alignment LR4 --dcr LR4-LP-L3=0.5", "--dcr LR4-LP-L3 is no coil of the design's alignment page"},
+        {"--alignment LR4 --dcr LR4-BP-L1=0.5", "--dcr LR4-BP-L1 is no coil of the design's alignment page"},
+        {"--alignment LR4 --dcr LR4-LP-C1=0.5", "--dcr LR4-LP-C1 is no coil of the design's alignment page"},
+        {"--alignment LR4 --dcr BW2-LP-L1=0.5", "--dcr BW2-LP-L1 is no coil of the design's alignment page"},
+        {"--alignment LR4 --dcr LR4-LP-L1=0", "--dcr LR4-LP-L1 must be greater than 0: 0"},
+        {"--dcr LR5-LP-L1=0.5", "--dcr takes inductor cells and ohms, e.g. 12dB-LP-L1=0.31: LR5-LP-L1=0.5"},
+        {"--dcr LR4-LP-L1=0.3,LR4-LP-L1=0.4", "--dcr gives LR4-LP-L1 twice: LR4-LP-L1=0.3,LR4-LP-L1=0.4"},
         {"--power 0", "--power must be greater than 0: 0"},
         {"--voltage -3", "--voltage must be greater than 0: -3"},
         {"--power 10 --voltage 5", "--power and --voltage exclude each other"},
@@ -193,4 +201,86 @@ TEST(RealParts, ASeedRepeatsAndTheBandReachesEveryFormat)
     std::filesystem::remove(svg);
     EXPECT_NE(plot.find("fill-opacity=\"0.18\""), std::string::npos);
     EXPECT_NE(plot.find("pásmo tolerancií"), std::string::npos);
+}
+
+// The alignment page's parts are real parts like the slope pages': their
+// coils, their stress and their band, named "LR4-LP-L1".
+TEST(RealParts, TheAlignmentPageHasItsCoilsAndItsStress)
+{
+    const Outcome outcome =
+        RunCli(kTwoWay + "--alignment LR4 --wire 1 --dcr LR4-LP-L1=0.5 --power 10 --from 1 --to 1.01 --json");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const nlohmann::json json = nlohmann::json::parse(outcome.output);
+    std::vector<std::string> coils;
+    for (const nlohmann::json& coil : json["coils"]["cells"])
+        if (coil["id"].get<std::string>().starts_with("LR4"))
+            coils.push_back(coil["id"].get<std::string>() + " " + coil["dcr"].get<std::string>());
+    EXPECT_EQ(coils, (std::vector<std::string>{"LR4-LP-L1 measured", "LR4-LP-L2 estimated", "LR4-HP-L1 estimated",
+                                               "LR4-HP-L2 estimated"}));
+
+    std::vector<std::string> pages;
+    for (const nlohmann::json& page : json["stress"]["pages"])
+        pages.push_back(page["id"]);
+    EXPECT_EQ(pages, (std::vector<std::string>{"6dB", "12dB", "18dB", "LR4"}));
+    const nlohmann::json& lowPass = json["stress"]["pages"][3]["sections"][0];
+    std::vector<std::string> parts;
+    for (const nlohmann::json& part : lowPass["parts"])
+        parts.push_back(part["id"]);
+    EXPECT_EQ(parts, (std::vector<std::string>{"LR4-LP-L1", "LR4-LP-C1", "LR4-LP-L2", "LR4-LP-C2"}));
+    // At 1 Hz the low-pass is its coils' resistances before the woofer: 0.5 Ω
+    // measured and L2's estimate, whose reactances are a few milliohms.
+    const double l2 = json["coils"]["cells"][json["coils"]["cells"].size() - 3]["dcr_ohm"].get<double>();
+    const double volts = std::sqrt(10.0 * 8);
+    EXPECT_NEAR(lowPass["parts"][0]["value"].get<double>(), volts / (8 + 0.5 + l2), 1e-4);
+    // The tweeter behind the fourth-order high-pass takes next to nothing at 1 Hz.
+    EXPECT_LT(json["stress"]["pages"][3]["sections"][1]["driver_watts"]["value"].get<double>(), 1e-9);
+
+    const Outcome listing = RunCli(kTwoWay + "--alignment LR4 --power 10");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("LR4\n  Dolný priepust\n    L1: "), std::string::npos) << listing.output;
+    EXPECT_EQ(listing.output.find("Zníženie citlivosti"), std::string::npos) << listing.output;
+}
+
+TEST(RealParts, TheAlignmentPageInTheResponsesPartsAndBand)
+{
+    const std::string ideal = TempPath("lr4-ideal.csv"), wound = TempPath("lr4-wound.csv");
+    const std::string json = TempPath("lr4.json");
+    const std::string options = kTwoWay + "--alignment LR4 --series E12 --points-per-decade 4 ";
+    ASSERT_EQ(RunCli(options + "--response " + ideal).status, 0);
+    ASSERT_EQ(RunCli(options + "--wire 0.5 --tolerance L=5,C=5 --samples 50 --response " + wound).status, 0);
+    ASSERT_EQ(RunCli(options + "--tolerance L=5 --samples 20 --response " + json).status, 0);
+    const ResponseCsv before(ideal), after(wound);
+    const std::string text = Read(wound), jsonText = Read(json);
+    for (const std::string& path : {ideal, wound, json})
+        std::filesystem::remove(path);
+
+    // The coils' resistance lowers the woofer's pass band on the alignment page as on the slope pages.
+    EXPECT_LT(after["LR4-LP-level-dB"].at(0), before["LR4-LP-level-dB"].at(0) - 0.1L);
+    EXPECT_LT(after["E12-LR4-LP-level-dB"].at(0), before["E12-LR4-LP-level-dB"].at(0) - 0.1L);
+    // The band has the alignment page's name and width; no page is named after the pad.
+    const auto &value = after["LR4-SUM-level-dB"], &low = after["LR4-SUM-level-dB-p2.5"],
+               &high = after["LR4-SUM-level-dB-p97.5"];
+    bool wider = false;
+    for (std::size_t r = 0; r < value.size(); ++r) {
+        EXPECT_LE(low[r], value[r] + 1e-12L) << r;
+        EXPECT_GE(high[r], value[r] - 1e-12L) << r;
+        wider = wider || high[r] - low[r] > 0.01L;
+    }
+    EXPECT_TRUE(wider);
+    for (const std::string& name : after.Names())
+        EXPECT_FALSE(name.starts_with("PAD")) << name;
+    // The "#" lines give every part, exact and as built.
+    for (const char* line : {"\n# LR4-LP-L1-mH,", "\n# LR4-HP-C2-uF,", "\n# E12-LR4-LP-C2-uF,", "\n# E12-LR4-HP-L2-mH,"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+
+    const nlohmann::json response = nlohmann::json::parse(jsonText);
+    std::vector<std::string> cells, built;
+    for (const nlohmann::json& cell : response["exact"]["cells"])
+        cells.push_back(cell["id"]);
+    for (const nlohmann::json& cell : response["as_built"]["cells"])
+        built.push_back(cell["id"]);
+    EXPECT_EQ(cells.size(), 20u);  // 2 + 4 + 6 slope cells, 4 + 4 alignment parts
+    EXPECT_EQ(cells.back(), "LR4-HP-L2");
+    EXPECT_EQ(built, cells);
+    EXPECT_EQ(response["tolerance"]["pages"][3]["id"], "LR4");
 }

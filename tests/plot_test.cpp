@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,31 @@ TEST(PlotLoads, APanelMarksTheDrawnCurvesItsScaleCutsOff)
         const Box& box = PanelOf(layout, PanelKind::Load).box;
         EXPECT_TRUE(marks[0].at.x > box.left && marks[0].at.x < box.right && marks[0].at.y > box.top
                     && marks[0].at.y < box.bottom);
+    }
+}
+
+// The load's step is the least of 1, 2 or 5 times a power of ten that is at
+// least a fifth of the peak, and the scale tops at the step above the peak: a
+// peak of 10 ohms over the 8 ohm load is exactly five steps of 2 and tops at
+// 12; just below it 9.9 tops at 10, just above it 10.1 takes steps of 5 to 15.
+// A layout refers to its input, so it cannot be made from a temporary one.
+static_assert(!std::is_constructible_v<PlotLayout, PlotInput&&>);
+static_assert(!std::is_constructible_v<PlotLayout, PlotInput&&, const PlotView&>);
+static_assert(std::is_constructible_v<PlotLayout, const PlotInput&>);
+
+TEST(PlotLoads, TheScaleTopsAtTheStepAboveThePeak)
+{
+    const std::size_t n = 100;
+    const struct {
+        long double peak;
+        double top;
+    } cases[] = {{10, 12}, {9.9L, 10}, {10.1L, 15}, {20, 25}, {8, 10}, {24, 25}, {5, 6}};
+    for (const auto& c : cases) {
+        std::vector<Complex> load = Constant(n, c.peak < 8 ? c.peak : 8);
+        load[40] = c.peak;
+        const auto response = OnePage(Grid(n), Constant(n, 0.5L), load);
+        const PlotInput input = InputOf(response);
+        EXPECT_EQ(PanelOf(PlotLayout(input), PanelKind::Load).topValue, c.top) << static_cast<double>(c.peak);
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include "comma_locale.h"
 #include "design_fixture.h"
+#include "load_warnings.h"
 #include "report.h"
 #include "response_files.h"
+#include "response_report.h"
 
 namespace {
 
@@ -24,6 +26,26 @@ ResponseReport TwoWayReport()
     report.impedance = design.impedance;
     report.crossovers = design.crossovers;
     return report;
+}
+
+// A band point some sample could not reach is as unknown as an exact value
+// out of range: the response that would show it is refused.
+TEST(ResponseReport, ABandPointThatCannotBeComputedIsMissing)
+{
+    // The first-order page alone, its coil so large that a sample drawn 10 %
+    // larger overflows, at frequencies so low that the exact page is known.
+    Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
+    design.cells = {};
+    design.cells[static_cast<std::size_t>(crossover::ResultCell::LP6_L1)] = 1.1e4932L;
+    design.cells[static_cast<std::size_t>(crossover::ResultCell::HP6_C2)] = 1.1e4932L;
+    const std::vector<long double> at{1e-2470L, 1e-2469L};
+    ResponseReport report;
+    report.exact = AnalyseResponse(design, at);
+    EXPECT_EQ(MissingValuesMessage(report), std::nullopt);
+    report.bands = AnalyseTolerances(design, at, std::nullopt, {{10.0L, {}, {}}, 200, 1, 1});
+    EXPECT_EQ(MissingValuesMessage(report),
+              std::optional<std::string>("the response cannot be computed at 2 of 2 frequencies, from 1e-2470 to "
+                                         "1e-2469 Hz: the values there leave the range of the arithmetic"));
 }
 
 using WritersUnderACommaLocale = CommaLocale;

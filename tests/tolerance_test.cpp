@@ -118,6 +118,35 @@ TEST(Tolerance, OneSampleIsTheNetworkOfItsStatedStream)
     }
 }
 
+// The first-order page alone, with a coil just below the extended range's
+// top: drawn 10 % larger, some samples' values overflow and their responses
+// cannot be computed, while the exact one, at a frequency low enough, can.
+Design DesignAtTheTopOfTheRange()
+{
+    Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
+    design.cells = {};
+    design.cells[static_cast<std::size_t>(ResultCell::LP6_L1)] = 1.1e4932L;  // mH
+    design.cells[static_cast<std::size_t>(ResultCell::HP6_C2)] = 1.1e4932L;  // uF
+    return design;
+}
+
+TEST(Tolerance, ABandIsMissingWhereSomeSampleCannotBeComputed)
+{
+    const Design design = DesignAtTheTopOfTheRange();
+    const std::vector<long double> at{1e-2470L};
+    const Response exact = AnalyseResponse(design, at);
+    ASSERT_EQ(exact.pages.size(), 1u);
+    for (const Trace* trace : {&exact.pages[0].sections[0].gain, &exact.pages[0].sum, &exact.pages[0].load})
+        ASSERT_FALSE(std::isnan(trace->values[0].real()));
+    const ToleranceBands bands = AnalyseTolerances(design, at, std::nullopt, {{10.0L, {}, {}}, 200, 1, 1});
+    for (const Band* band : {&bands.pages[0].sections[0].gain, &bands.pages[0].sum, &bands.pages[0].load})
+        for (const Trace* bound : {&band->low, &band->high})
+            EXPECT_TRUE(std::isnan(bound->values[0].real()) && std::isnan(bound->values[0].imag()));
+    // The high-pass holds no coil: its band is known.
+    EXPECT_FALSE(std::isnan(bands.pages[0].sections[1].gain.low.values[0].real()));
+    EXPECT_FALSE(std::isnan(bands.pages[0].sections[1].gain.high.values[0].real()));
+}
+
 std::vector<std::vector<long double>> Levels(const ToleranceBands& bands)
 {
     std::vector<std::vector<long double>> levels;

@@ -679,6 +679,41 @@ private Q_SLOTS:
                                                  "Odpor cievky (Ω)\tVinutie\tNamáhanie\n")));
     }
 
+    // The alignment page's parts are real parts like the slope pages': each
+    // has its stress and each coil its winding and its own resistance.
+    void TheAlignmentsPartsHaveTheirStressAndCoils()
+    {
+        auto settings = ThreeWayVariant(QStringLiteral("real parts")).first;
+        settings.alignment = crossover::design::AlignmentSettings{"LR4", "LR4"};
+        settings.realParts->dcr["LR4-BP-L1"] = "0.5";
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        int coils = 0;
+        for (const auto& row : window.Parts().Rows()) {
+            if (!row.group.starts_with("LR4 – "))
+                continue;
+            QVERIFY2(!row.stress.empty(), row.label.c_str());
+            if (row.unit != "mH")
+                continue;
+            ++coils;
+            QVERIFY2(row.cellId.starts_with("LR4-") && row.cellId.ends_with("-" + row.label), row.cellId.c_str());
+            QVERIFY2(!row.winding.empty(), row.cellId.c_str());
+            QCOMPARE(row.dcrEstimated, row.cellId != "LR4-BP-L1");
+            if (row.cellId == "LR4-BP-L1")
+                QCOMPARE(row.dcr, std::string("0.5"));
+        }
+        QCOMPARE(coils, 2 + 4 + 2);
+        int measured = 0;
+        for (const auto& coil : window.Result().parts->coils)
+            if (coil.id == "LR4-BP-L1") {
+                QCOMPARE(double(coil.ohms), 0.5);
+                ++measured;
+            }
+        QCOMPARE(measured, 1);
+    }
+
     // A coil's measured resistance is typed into its row of the parts list.
     void ACoilsResistanceIsTypedIntoThePartsList()
     {
