@@ -139,10 +139,10 @@ std::pair<crossover::design::DesignSettings, QStringList> ThreeWayVariant(const 
     return {settings, options};
 }
 
-// Chooses an item as the user does, so that the window hears of it.
+// Chooses an item as the user does, so that the window hears of it: an alignment by its code, "LR4".
 void Choose(QComboBox& combo, const QString& text)
 {
-    const int index = combo.findText(text);
+    const int index = combo.findData(text) >= 0 ? combo.findData(text) : combo.findText(text);
     QVERIFY(index >= 0);
     combo.setCurrentIndex(index);
     Q_EMIT combo.activated(index);
@@ -395,7 +395,7 @@ private Q_SLOTS:
 
         // One side stands for both, as --lowpass alone does.
         QVERIFY(window.Settings().alignment == (crossover::design::AlignmentSettings{"LR4", "LR4"}));
-        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentData().toString(), QStringLiteral("LR4"));
         const QStringList expected = CliParts(kThreeWayOptions + QStringList{"--alignment", "LR4"});
         QCOMPARE(expected.size(), 26 + 16 + 5);  // and the LR4 page: four parts a side, eight in the band-pass
         QCOMPARE(WindowParts(window), expected);
@@ -420,8 +420,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
         QVERIFY(window.OpenFile(path));
-        QCOMPARE(window.Inputs().Lowpass()->currentText(), QStringLiteral("LR4"));
-        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("BW3"));
+        QCOMPARE(window.Inputs().Lowpass()->currentData().toString(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentData().toString(), QStringLiteral("BW3"));
         QVERIFY(!window.Modified());
         QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4/BW3"));
         QCOMPARE(window.StatusText().left(11), QStringLiteral("Vypočítané."));
@@ -643,7 +643,8 @@ private Q_SLOTS:
         QCOMPARE(drivers, 3);
         const QString copied = QString::fromStdString(crossover::designer::PartsText(window.Parts().Rows(), settings.series));
         QVERIFY(copied.startsWith(QStringLiteral("Skupina\tSúčiastka\tHodnota\tJednotka\tE12\tOdchýlka (%)\t"
-                                                 "Odpor cievky (Ω)\tVinutie\tNamáhanie\n")));
+                                                 "Odpor cievky (Ω)\tZávity\tDrôt (mm)\tDĺžka drôtu (m)\t"
+                                                 "Namáhanie\tJednotka namáhania\tPri frekvencii (Hz)\n")));
     }
 
     // A coil's measured resistance is typed into its row of the parts list.
