@@ -159,6 +159,13 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
+    // An editor saves by deleting the file and writing it anew: its folder tells when it is back.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        const QStringList watched = watcher_.files();
+        for (const QString& file : measured_)
+            if (!watched.contains(file) && QFileInfo::exists(file))
+                return Recalculate();
+    });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     if (auto* application = qobject_cast<DesignerApplication*>(QCoreApplication::instance()))
         connect(application, &DesignerApplication::DecimalSeparatorChanged, this, [this] { Recalculate(); });
@@ -421,20 +428,37 @@ void DesignWindow::ChooseMeasurement(FieldRef field)
 
 void DesignWindow::WatchMeasurements()
 {
-    QStringList wanted;
+    QStringList files;
+    QStringList folders;
     const QDir folder(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
     for (const auto& driver : settings_.drivers)
         if (driver)
             for (const auto& file : {driver->zma, driver->frd})
-                if (file && !file->empty())
-                    wanted.append(QFileInfo(folder.filePath(QString::fromStdString(*file))).absoluteFilePath());
-    // A file replaced rather than rewritten leaves the watch: every path is watched anew.
-    const QStringList watched = watcher_.files();
-    if (!watched.isEmpty())
-        watcher_.removePaths(watched);
-    for (const QString& file : wanted)
-        if (QFileInfo::exists(file))
-            watcher_.addPath(file);
+                if (file && !file->empty()) {
+                    const QFileInfo info(folder.filePath(QString::fromStdString(*file)));
+                    files.append(info.absoluteFilePath());
+                    folders.append(info.absolutePath());
+                }
+    files.removeDuplicates();
+    folders.removeDuplicates();
+    measured_ = files;
+    // Only what changed: a path dropped by the watcher, its file deleted or replaced, is taken anew once it is back.
+    const auto watch = [this](const QStringList& watched, const QStringList& wanted) {
+        QStringList gone;
+        for (const QString& path : watched)
+            if (!wanted.contains(path))
+                gone.append(path);
+        if (!gone.isEmpty())
+            watcher_.removePaths(gone);
+        QStringList added;
+        for (const QString& path : wanted)
+            if (!watched.contains(path) && QFileInfo::exists(path))
+                added.append(path);
+        if (!added.isEmpty())
+            watcher_.addPaths(added);
+    };
+    watch(watcher_.files(), files);
+    watch(watcher_.directories(), folders);
 }
 
 QString DesignWindow::StatusText() const { return status_->text(); }

@@ -115,6 +115,7 @@ private:
     QString path_;
     QUndoStack undo_;
     QFileSystemWatcher watcher_;
+    QStringList measured_;  // the measured files of the design, absolute
     RecentFiles recent_;
     int calculations_ = 0;
     // One band at a time, drawn away from the typing; a newer calculation stops
