@@ -1369,10 +1369,12 @@ private Q_SLOTS:
         settings.drivers[2]->zma = "a/measurement/that/is/nowhere/to/be/found/tweeter.zma";
         settings.drivers[2]->offset = "12";
         settings.grid.from = "x";
-        window.Apply(settings);
         window.resize(1366, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Shown after the window is: the messages and the measurements come while it is open.
+        window.Apply(settings);
+        QCoreApplication::sendPostedEvents();
         auto& inputs = window.Inputs();
         QVERIFY(inputs.MeasuredShown()->isChecked());
         for (const FieldRef field : {FieldRef{Field::Re, Driver::Midrange}, FieldRef{Field::Offset, Driver::Tweeter},
