@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -174,7 +175,9 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
         entry->installEventFilter(this);
     notes_->installEventFilter(this);
     bands_.setMaxThreadCount(1);
-    resize(1300, 680);
+    // The screen's room less the desktop's bars and a margin; never larger than the screen.
+    const QSize room = screen()->availableSize();
+    resize((room - QSize(60, 80)).expandedTo(QSize(1300, 680)).boundedTo(room));
     ResetTo(NewDesign(), QString());
 }
 

@@ -204,8 +204,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
     // What each driver takes in, at the page where it takes the most.
     for (const analysis::Driver driver : analysis::kDrivers)
         if (const auto& most = stress.drivers[driver]) {
-            PartRow row{"Príkon reproduktorov", std::string(DriverCaption(driver)) + " (" + most->page + ")",
-                        {}, {}, {}, {}};
+            PartRow row{"Príkon reproduktorov", std::string(DriverCaption(driver)), {}, {}, {}, {}};
             AddStress(row, most);
             row.stress += ", " + most->page;
             rows.push_back(std::move(row));

@@ -94,10 +94,11 @@ void PartsView::Show(const Calculation& calculation, bool stale)
             if (item->flags() != flags)
                 item->setFlags(flags);
         }
-        // The whole winding, former and copper included, where its numbers stand.
-        const QString winding = QString::fromStdString(row.winding);
-        if (table_->item(r, Turns)->toolTip() != winding)
-            table_->item(r, Turns)->setToolTip(winding);
+        // The whole texts where the columns hold them short or in pieces.
+        const std::pair<Column, const std::string*> tips[] = {{Group, &row.group}, {Turns, &row.winding}, {Rating, &row.stress}};
+        for (const auto& [column, text] : tips)
+            if (table_->item(r, column)->toolTip() != QString::fromStdString(*text))
+                table_->item(r, column)->setToolTip(QString::fromStdString(*text));
         // An estimate stands aside from a measured value; a wrong one is marked as the entries are.
         QTableWidgetItem* resistance = table_->item(r, Resistance);
         QFont font = resistance->font();
@@ -109,8 +110,13 @@ void PartsView::Show(const Calculation& calculation, bool stale)
                                : row.cellId.empty() ? QString()
                                                     : tr("nameraný odpor cievky; prázdne: odhad z drôtu"));
     }
-    if (reshaped)
+    if (reshaped) {
         table_->resizeColumnsToContents();
+        // The longest groups name a driver's network; cut short, they are read whole in their tooltips.
+        const int group = table_->fontMetrics().horizontalAdvance(QStringLiteral("12 dB/okt. – Pásmový priepust")) + 12;
+        if (table_->columnWidth(Group) > group)
+            table_->setColumnWidth(Group, group);
+    }
     copy_->setEnabled(!rows_.empty() && !stale_);
 }
 
