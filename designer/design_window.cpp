@@ -9,13 +9,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -24,7 +24,9 @@
 #include <QUndoCommand>
 
 #include <cmath>
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "atomic_file.h"
 #include "design_file.h"
@@ -98,6 +100,16 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// Why a band could not be drawn, in the user's words: no memory for a big grid, no thread to draw on, or else.
+QString WhyNoBand(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať, nestačí pamäť");
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať (chyba systému %1)").arg(system->code().value());
+    return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať");
+}
 
 }  // namespace
 
@@ -348,10 +360,8 @@ void DesignWindow::StartBand()
             try {
                 band = std::make_shared<analysis::ToleranceBands>(draw(*job, stop.get()));
             } catch (const analysis::EToleranceStopped&) {
-            } catch (const std::bad_alloc&) {
-                failure = tr("na pásmo tolerancií nestačí pamäť");
             } catch (const std::exception& error) {
-                failure = tr("pásmo tolerancií sa nedá vypočítať (%1)").arg(QString::fromLocal8Bit(error.what()));
+                failure = WhyNoBand(error);
             }
             QMetaObject::invokeMethod(
                 this, [this, calculation, band, failure] { OnBandDrawn(calculation, band, failure); },
@@ -359,7 +369,7 @@ void DesignWindow::StartBand()
         });
     } catch (const std::exception& error) {
         // No thread to draw it on: the curves stand without their band.
-        bandFailure_ = tr("pásmo tolerancií sa nedá vypočítať (%1)").arg(QString::fromLocal8Bit(error.what()));
+        bandFailure_ = WhyNoBand(error);
         ShowSummary();
         return;
     }
@@ -411,7 +421,7 @@ void DesignWindow::ShowSummary()
         text = tr("Vypočítané.");
     }
     if (!bandFailure_.isEmpty())
-        text += tr(" Bez pásma tolerancií: %1.").arg(bandFailure_);
+        text += QLatin1Char(' ') + bandFailure_.front().toUpper() + bandFailure_.mid(1) + QLatin1Char('.');
     else if (calculation_.BandMissing())
         text += tr(" Pásmo tolerancií sa počíta…");
     status_->setText(text);
@@ -595,7 +605,8 @@ bool DesignWindow::SaveTo(const QString& path)
 void DesignWindow::Export(const char* extension, const QString& filter)
 {
     // Beside the design file, where its measurements are named from too.
-    const QString suggested = path_.isEmpty() ? tr("navrh") : QDir(DesignFolder()).filePath(QFileInfo(path_).completeBaseName());
+    const QString suggested =
+        path_.isEmpty() ? tr("navrh") : QDir(DesignFolder()).filePath(QFileInfo(path_).completeBaseName());
     const QString path = dialogs_.SavePath(this, suggested + QLatin1String(extension), filter);
     if (!path.isEmpty())
         ExportResponse(path);
@@ -621,10 +632,8 @@ bool DesignWindow::ExportResponse(const QString& path)
         // None is being drawn: it is drawn here, once more, for the file.
         try {
             calculation_.report.bands = (drawBand_ ? drawBand_ : BandDrawing(&BandOf))(calculation_, nullptr);
-        } catch (const std::bad_alloc&) {
-            return fail(tr("na pásmo tolerancií nestačí pamäť"));
         } catch (const std::exception& error) {
-            return fail(tr("pásmo tolerancií sa nedá vypočítať (%1)").arg(QString::fromLocal8Bit(error.what())));
+            return fail(WhyNoBand(error));
         }
         bandFailure_.clear();
         plot_->Plot().Show(&calculation_.report, QString());

@@ -178,9 +178,8 @@ void PlotWidget::paintEvent(QPaintEvent*)
                          why_.isEmpty() ? tr("Bez priebehu.") : tr("Bez priebehu: %1").arg(why_));
     } else {
         painter.fillRect(rect(), Qt::white);
-        const QTransform transform = LayoutToWidget();
         painter.save();
-        painter.setTransform(transform);
+        painter.setTransform(LayoutToWidget());
         plot::QtPainter surface(painter, kHairlines);
         layout_->Draw(surface);
         painter.restore();

@@ -1488,8 +1488,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("memory");
         QTest::addColumn<QString>("said");
-        QTest::newRow("out of memory") << true << QStringLiteral("Bez pásma tolerancií: na pásmo tolerancií nestačí pamäť.");
-        QTest::newRow("no thread") << false << QStringLiteral("Bez pásma tolerancií: pásmo tolerancií sa nedá vypočítať");
+        QTest::newRow("out of memory") << true << QStringLiteral(" Pásmo tolerancií sa nedá vypočítať, nestačí pamäť.");
+        QTest::newRow("no thread") << false
+                                   << QStringLiteral(" Pásmo tolerancií sa nedá vypočítať (chyba systému %1).")
+                                          .arg(int(std::errc::resource_unavailable_try_again));
     }
 
     void ABandThatCannotBeDrawnIsSaidAndTheWindowGoesOn()
@@ -1510,17 +1512,18 @@ private Q_SLOTS:
         window.Apply(settings);
         QTRY_VERIFY(!window.BandPending());
         QVERIFY2(window.StatusText().startsWith(QStringLiteral("Vypočítané.")), qPrintable(window.StatusText()));
-        QVERIFY2(window.StatusText().contains(said), qPrintable(window.StatusText()));
+        QVERIFY2(window.StatusText().endsWith(said), qPrintable(window.StatusText()));
         QVERIFY(window.PlotArea().Plot().HasPlot());
         // A file would lack its band: it is not written, and the user is told why.
         QTemporaryDir folder;
         QVERIFY(!window.ExportResponse(folder.filePath(QStringLiteral("r.csv"))));
         QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.front().contains(said.mid(2, said.size() - 3)), qPrintable(dialogs.errors.front()));
 
         window.DrawBandsWith({});
         Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("6"));
         QTRY_VERIFY(window.Result().report.bands.has_value());
-        QVERIFY(!window.StatusText().contains(QStringLiteral("Bez pásma")));
+        QVERIFY(!window.StatusText().contains(QStringLiteral("nedá")));
     }
 
     // The band being drawn is waited for, not drawn a second time on the window's thread.
