@@ -123,6 +123,10 @@ QLabel* InputsPanel::AddMessageLine(QGridLayout& grid, int row, int span)
 {
     auto* line = new MessageLine;
     grid.addWidget(line, row, 0, 1, span);
+    // The line stands in the group's bottom margin, so that its room costs the panel little height.
+    QMargins margins = grid.contentsMargins();
+    margins.setBottom(0);
+    grid.setContentsMargins(margins);
     return line;
 }
 
@@ -596,22 +600,25 @@ void InputsPanel::SetFile(FieldRef field, const QString& path)
     Q_EMIT Edited(KeyOf(field));
 }
 
-QString InputsPanel::MessageBeside(FieldRef field) const
+const InputsPanel::Row* InputsPanel::RowOf(FieldRef field) const
 {
     for (const Row& row : rows_)
         for (const FieldRef candidate : row.fields)
             if (candidate == field)
-                return row.text;
-    return {};
+                return &row;
+    return nullptr;
+}
+
+QString InputsPanel::MessageBeside(FieldRef field) const
+{
+    const Row* row = RowOf(field);
+    return row != nullptr ? row->text : QString();
 }
 
 QLabel* InputsPanel::MessageLineOf(FieldRef field) const
 {
-    for (const Row& row : rows_)
-        for (const FieldRef candidate : row.fields)
-            if (candidate == field)
-                return row.line;
-    return nullptr;
+    const Row* row = RowOf(field);
+    return row != nullptr ? row->line : nullptr;
 }
 
 void InputsPanel::AddAlignment(QComboBox*& combo, int key)

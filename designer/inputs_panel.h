@@ -73,6 +73,7 @@ private:
         QString text;
     };
 
+    const Row* RowOf(FieldRef field) const;
     QLineEdit* AddEntry(FieldRef field, QWidget* parent, int width = 0);
     QLabel* AddMessageLine(QGridLayout& grid, int row, int span);
     void EnableForBands();
