@@ -4,6 +4,7 @@
 #include <iterator>
 #include <tuple>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -627,6 +628,10 @@ void InputsPanel::AddAlignment(QComboBox*& combo, int key)
     combo->addItem(tr("podľa strmosti"), QString());
     for (const analysis::Alignment each : analysis::kAlignments)
         combo->addItem(AlignmentCaption(each), QString::fromUtf8(analysis::AlignmentName(each).data()));
+    // The box as narrow as the panel's other rows, its list as wide as the names said out.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(14);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
     combo->installEventFilter(this);
     // A choice from the list is whole at once; a name being typed letter by letter is one step, not several.
     connect(combo, &QComboBox::activated, this, [this, combo, key] {
