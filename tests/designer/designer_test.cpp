@@ -1449,10 +1449,7 @@ private Q_SLOTS:
         window.Parts().Copy();
         QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList header = lines.takeFirst().split(QLatin1Char('\t'));
-        const auto column = [&header](const char* name) {
-            const int index = header.indexOf(QString::fromUtf8(name));
-            return index;
-        };
+        const auto column = [&header](const char* name) { return int(header.indexOf(QString::fromUtf8(name))); };
         const int turns = column("Závity"), wire = column("Drôt (mm)"), length = column("Dĺžka drôtu (m)"),
                   rating = column("Namáhanie"), unit = column("Jednotka namáhania"), hertz = column("Pri frekvencii (Hz)");
         QVERIFY(std::min({turns, wire, length, rating, unit, hertz}) > 0);
