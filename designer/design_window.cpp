@@ -1,24 +1,32 @@
 #include "design_window.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUndoCommand>
 
 #include <cmath>
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "atomic_file.h"
 #include "design_file.h"
@@ -95,6 +103,16 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// Why a band could not be drawn, in the user's words: no memory for a big grid, no thread to draw on, or else.
+QString WhyNoBand(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať, nestačí pamäť");
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať (chyba systému %1)").arg(system->code().value());
+    return DesignWindow::tr("pásmo tolerancií sa nedá vypočítať");
+}
+
 }  // namespace
 
 design::DesignSettings NewDesign()
@@ -116,7 +134,16 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     scroll->setWidget(inputs_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(inputs_->sizeHint().width() + 4);
+    // As wide as the panel is with the measurements shown, which are its widest rows: never a
+    // horizontal scroll bar. What Tab or a mnemonic reaches is scrolled into sight.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputs_->MeasuredShown()->setChecked(true);
+    scroll->setMinimumWidth(inputs_->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    inputs_->MeasuredShown()->setChecked(false);
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now != nullptr && scroll->widget()->isAncestorOf(now))
+            scroll->ensureWidgetVisible(now);
+    });
 
     // The notes are the design's own words: beside its parts, out of the inputs' way.
     notes_ = new QPlainTextEdit;
@@ -147,12 +174,24 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
+    // An editor saves by deleting the file and writing it anew: its folder tells when it is back.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        const QStringList watched = watcher_.files();
+        for (const QString& file : measured_)
+            if (!watched.contains(file) && QFileInfo::exists(file))
+                return Recalculate();
+    });
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
     if (auto* application = qobject_cast<DesignerApplication*>(QCoreApplication::instance()))
         connect(application, &DesignerApplication::DecimalSeparatorChanged, this, [this] { Recalculate(); });
     BuildMenus();
+    for (QLineEdit* entry : inputs_->findChildren<QLineEdit*>())
+        entry->installEventFilter(this);
+    notes_->installEventFilter(this);
     bands_.setMaxThreadCount(1);
-    resize(1300, 680);
+    // The screen's room less the desktop's bars and a margin; never larger than the screen.
+    const QSize room = screen()->availableSize();
+    resize((room - QSize(60, 80)).expandedTo(QSize(1300, 680)).boundedTo(room));
     ResetTo(NewDesign(), QString());
 }
 
@@ -171,7 +210,7 @@ void DesignWindow::BuildMenus()
     QMenu* file = menuBar()->addMenu(tr("&Súbor"));
     file->addAction(tr("&Nový"), QKeySequence::New, this, [this] { New(); });
     file->addAction(tr("&Otvoriť…"), QKeySequence::Open, this, [this] { Open(); });
-    recentMenu_ = file->addMenu(tr("Otvoriť &nedávny"));
+    recentMenu_ = file->addMenu(tr("Otvoriť ne&dávny"));
     file->addAction(tr("&Uložiť"), QKeySequence::Save, this, [this] { Save(); });
     file->addAction(tr("Uložiť &ako…"), QKeySequence::SaveAs, this, [this] { SaveAs(); });
     QMenu* exports = file->addMenu(tr("&Export"));
@@ -182,13 +221,24 @@ void DesignWindow::BuildMenus()
     file->addSeparator();
     file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(tr("Úp&ravy"));
-    QAction* undo = undo_.createUndoAction(this, tr("&Späť"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = undo_.createRedoAction(this, tr("&Znova"));
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addAction(undo);
-    edit->addAction(redo);
+    QMenu* edit = menuBar()->addMenu(tr("Ú&pravy"));
+    // The stack's own actions join their prefix with a space ("Späť úprava"); these say "Späť: úprava".
+    undoAction_ = edit->addAction(QString(), QKeySequence::Undo, &undo_, &QUndoStack::undo);
+    redoAction_ = edit->addAction(QString(), &undo_, &QUndoStack::redo);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    const auto name = [](QAction* action, const QString& verb, const QString& step) {
+        action->setText(step.isEmpty() ? verb : tr("%1: %2").arg(verb, step));
+    };
+    connect(&undo_, &QUndoStack::undoTextChanged, undoAction_,
+            [this, name](const QString& step) { name(undoAction_, tr("&Späť"), step); });
+    connect(&undo_, &QUndoStack::redoTextChanged, redoAction_,
+            [this, name](const QString& step) { name(redoAction_, tr("&Znova"), step); });
+    connect(&undo_, &QUndoStack::canUndoChanged, undoAction_, &QAction::setEnabled);
+    connect(&undo_, &QUndoStack::canRedoChanged, redoAction_, &QAction::setEnabled);
+    name(undoAction_, tr("&Späť"), QString());
+    name(redoAction_, tr("&Znova"), QString());
+    undoAction_->setEnabled(false);
+    redoAction_->setEnabled(false);
     edit->addSeparator();
     edit->addAction(tr("&Kopírovať súčiastky"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this,
                     [this] { parts_->Copy(); });
@@ -257,19 +307,34 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
     }
     if (!notesOnly)
         Recalculate();
+    UpdateTitle();
 }
 
 void DesignWindow::Recalculate()
 {
+    Calculation fresh;
     // Measured files are named from the design file's folder, as crossover-calc names them.
-    Calculate(settings_, DesignFolder().toStdString(), calculation_);
+    Calculate(settings_, DesignFolder().toStdString(), fresh);
+    // A design is wrong for a moment on its way to the next right one: its last curves
+    // and parts stay in sight, greyed, until it is right again.
+    if (fresh.Analysed())
+        lastAnalysed_.reset();
+    else if (calculation_.Analysed())
+        lastAnalysed_ = std::make_unique<Calculation>(std::move(calculation_));
+    calculation_ = std::move(fresh);
+    bandFailure_.clear();
     WatchMeasurements();
     ++calculations_;
     inputs_->ShowProblems(calculation_.problems);
-    parts_->Show(calculation_);
-    plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr,
-                       calculation_.problems.empty() ? QString()
-                                                     : QString::fromStdString(calculation_.problems.front().text));
+    // Parts the calculation could not give are shown as they were; those it gave are this design's.
+    const bool partsStale = !calculation_.record.shown && lastAnalysed_;
+    parts_->Show(partsStale ? *lastAnalysed_ : calculation_, partsStale);
+    const QString why =
+        calculation_.problems.empty() ? QString() : QString::fromStdString(calculation_.problems.front().text);
+    if (calculation_.Analysed() || !lastAnalysed_)
+        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why);
+    else
+        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale);
     ShowSummary();
     if (bandStop_)
         *bandStop_ = true;  // its end starts the newest calculation's band
@@ -287,49 +352,81 @@ void DesignWindow::StartBand()
     job->inversion = calculation_.inversion;
     job->bandWanted = calculation_.bandWanted;
     const int calculation = calculations_;
-    bandStop_ = std::make_shared<std::atomic<bool>>(false);
-    bands_.start([this, job, calculation, stop = bandStop_] {
-        std::shared_ptr<analysis::ToleranceBands> band;
-        try {
-            band = std::make_shared<analysis::ToleranceBands>(BandOf(*job, stop.get()));
-        } catch (const analysis::EToleranceStopped&) {
-        }
-        QMetaObject::invokeMethod(
-            this, [this, calculation, band] { OnBandDrawn(calculation, band); }, Qt::QueuedConnection);
-    });
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    const BandDrawing draw = drawBand_ ? drawBand_ : BandDrawing(&BandOf);
+    try {
+        bands_.start([this, job, calculation, stop, draw] {
+            QMetaObject::invokeMethod(this, [this] { Q_EMIT BandStarted(); }, Qt::QueuedConnection);
+            std::shared_ptr<analysis::ToleranceBands> band;
+            QString failure;
+            try {
+                band = std::make_shared<analysis::ToleranceBands>(draw(*job, stop.get()));
+            } catch (const analysis::EToleranceStopped&) {
+            } catch (const std::exception& error) {
+                failure = WhyNoBand(error);
+            }
+            QMetaObject::invokeMethod(
+                this, [this, calculation, band, failure] { OnBandDrawn(calculation, band, failure); },
+                Qt::QueuedConnection);
+        });
+    } catch (const std::exception& error) {
+        // No thread to draw it on: the curves stand without their band.
+        bandFailure_ = WhyNoBand(error);
+        ShowSummary();
+        return;
+    }
+    bandStop_ = std::move(stop);
 }
 
-void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band)
+void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band,
+                               const QString& failure)
 {
     bandStop_.reset();
     // A band of an older calculation, stopped or not, is dropped; the newest one's is drawn next.
-    if (!band || calculation != calculations_) {
+    if (calculation != calculations_ || (!band && failure.isEmpty())) {
         if (calculation_.BandMissing())
             StartBand();
         return;
     }
-    calculation_.report.bands = std::move(*band);
-    plot_->Plot().Show(&calculation_.report, QString());
+    if (band) {
+        calculation_.report.bands = std::move(*band);
+        plot_->Plot().Show(&calculation_.report, QString());
+    } else {
+        bandFailure_ = failure;
+    }
     ShowSummary();
+}
+
+void DesignWindow::WaitForBand()
+{
+    // The band being drawn is the one wanted, or its end starts the one wanted.
+    while (calculation_.BandMissing() && bandStop_) {
+        bands_.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void DesignWindow::ShowSummary()
 {
+    QString text;
     if (!calculation_.problems.empty())
-        status_->setText(QString::fromStdString(calculation_.problems.front().text));
+        text = QString::fromStdString(calculation_.problems.front().text);
     else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
         const auto& load = calculation_.report.exact.pages.front();
         // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
         const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
                                  .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
-        status_->setText(tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz")
-                             .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
-                                  QString::number(double(load.minimumLoadHz), 'f', 0)));
+        text = tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz.")
+                   .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
+                        QString::number(double(load.minimumLoadHz), 'f', 0));
     } else {
-        status_->setText(tr("Vypočítané."));
+        text = tr("Vypočítané.");
     }
-    if (calculation_.BandMissing())
-        status_->setText(status_->text() + tr(" Pásmo tolerancií sa počíta…"));
+    if (!bandFailure_.isEmpty())
+        text += QLatin1Char(' ') + bandFailure_.front().toUpper() + bandFailure_.mid(1) + QLatin1Char('.');
+    else if (calculation_.BandMissing())
+        text += tr(" Pásmo tolerancií sa počíta…");
+    status_->setText(text);
 }
 
 QString DesignWindow::DesignFolder() const { return path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath(); }
@@ -346,20 +443,37 @@ void DesignWindow::ChooseMeasurement(FieldRef field)
 
 void DesignWindow::WatchMeasurements()
 {
-    QStringList wanted;
+    QStringList files;
+    QStringList folders;
     const QDir folder(path_.isEmpty() ? QDir::currentPath() : DesignFolder());
     for (const auto& driver : settings_.drivers)
         if (driver)
             for (const auto& file : {driver->zma, driver->frd})
-                if (file && !file->empty())
-                    wanted.append(QFileInfo(folder.filePath(QString::fromStdString(*file))).absoluteFilePath());
-    // A file replaced rather than rewritten leaves the watch: every path is watched anew.
-    const QStringList watched = watcher_.files();
-    if (!watched.isEmpty())
-        watcher_.removePaths(watched);
-    for (const QString& file : wanted)
-        if (QFileInfo::exists(file))
-            watcher_.addPath(file);
+                if (file && !file->empty()) {
+                    const QFileInfo info(folder.filePath(QString::fromStdString(*file)));
+                    files.append(info.absoluteFilePath());
+                    folders.append(info.absolutePath());
+                }
+    files.removeDuplicates();
+    folders.removeDuplicates();
+    measured_ = files;
+    // Only what changed: a path dropped by the watcher, its file deleted or replaced, is taken anew once it is back.
+    const auto watch = [this](const QStringList& watched, const QStringList& wanted) {
+        QStringList gone;
+        for (const QString& path : watched)
+            if (!wanted.contains(path))
+                gone.append(path);
+        if (!gone.isEmpty())
+            watcher_.removePaths(gone);
+        QStringList added;
+        for (const QString& path : wanted)
+            if (!watched.contains(path) && QFileInfo::exists(path))
+                added.append(path);
+        if (!added.isEmpty())
+            watcher_.addPaths(added);
+    };
+    watch(watcher_.files(), files);
+    watch(watcher_.directories(), folders);
 }
 
 QString DesignWindow::StatusText() const { return status_->text(); }
@@ -368,6 +482,9 @@ void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString
 {
     path_ = path;
     undo_.clear();
+    // Another design's curves have no place beside this one's messages.
+    calculation_ = Calculation{};
+    lastAnalysed_.reset();
     Apply(settings);
     undo_.setClean();
     UpdateTitle();
@@ -380,7 +497,9 @@ QString DesignWindow::DisplayName() const
 
 void DesignWindow::UpdateTitle()
 {
-    setWindowTitle(QStringLiteral("%1[*] – Návrh výhybky").arg(DisplayName()));
+    const QString title = QString::fromStdString(settings_.title);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("%1[*] – Návrh výhybky").arg(DisplayName())
+                                   : QStringLiteral("%1[*] – %2 – Návrh výhybky").arg(DisplayName(), title));
     setWindowModified(!undo_.isClean());
 }
 
@@ -452,6 +571,13 @@ bool DesignWindow::SaveTo(const QString& path)
     const QDir to(QFileInfo(path).absolutePath());
     design::DesignSettings saved = settings_;
     RenameMeasurements(saved, from, to);
+    // A side still empty while its box had the focus is written as the other, which it stands for.
+    if (auto& alignment = saved.alignment) {
+        if (alignment->lowpass.empty())
+            alignment->lowpass = alignment->highpass;
+        if (alignment->highpass.empty())
+            alignment->highpass = alignment->lowpass;
+    }
     try {
         design::SaveDesign(path.toStdString(), saved, DecimalSeparator());
     } catch (const Exception& error) {
@@ -480,7 +606,9 @@ bool DesignWindow::SaveTo(const QString& path)
 
 void DesignWindow::Export(const char* extension, const QString& filter)
 {
-    QString suggested = path_.isEmpty() ? tr("navrh") : QFileInfo(path_).completeBaseName();
+    // Beside the design file, where its measurements are named from too.
+    const QString suggested =
+        path_.isEmpty() ? tr("navrh") : QDir(DesignFolder()).filePath(QFileInfo(path_).completeBaseName());
     const QString path = dialogs_.SavePath(this, suggested + QLatin1String(extension), filter);
     if (!path.isEmpty())
         ExportResponse(path);
@@ -500,8 +628,18 @@ bool DesignWindow::ExportResponse(const QString& path)
     // A file has its band, whether or not the window has drawn it yet.
     if (calculation_.BandMissing()) {
         const WaitCursor waiting;
-        DrawBand(calculation_);
+        WaitForBand();
+    }
+    if (calculation_.BandMissing()) {
+        // None is being drawn: it is drawn here, once more, for the file.
+        try {
+            calculation_.report.bands = (drawBand_ ? drawBand_ : BandDrawing(&BandOf))(calculation_, nullptr);
+        } catch (const std::exception& error) {
+            return fail(WhyNoBand(error));
+        }
+        bandFailure_.clear();
         plot_->Plot().Show(&calculation_.report, QString());
+        ShowSummary();
     }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
     if (const auto missing = MissingValuesMessage(calculation_.report))
@@ -518,8 +656,8 @@ bool DesignWindow::ExportResponse(const QString& path)
         }
         QByteArray bytes;
         QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            return fail(tr("obrázok PNG sa nedá vytvoriť"));
         content = bytes.toStdString();
     } else {
         const ResponseFormat* format = FormatOfPath(path.toStdString());
@@ -533,6 +671,21 @@ bool DesignWindow::ExportResponse(const QString& path)
         return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
     status_->setText(tr("Exportované do %1").arg(path));
     return true;
+}
+
+bool DesignWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // An entry's own undo knows only its text, and would be one more step of the design's:
+    // left unaccepted, the keys reach the window's actions and step through the design's history.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : {undoAction_, redoAction_})
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void DesignWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include <QUndoStack>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "calculation.h"
@@ -66,13 +67,21 @@ public:
     void Apply(const design::DesignSettings& settings);
 
     // Whether the tolerances' band of the last calculation is still being drawn.
-    bool BandPending() const { return calculation_.BandMissing(); }
+    bool BandPending() const { return calculation_.BandMissing() && bandFailure_.isEmpty(); }
+
+    // How a band is drawn, on whichever thread draws it; tests put faults and
+    // delays in its way. BandOf unless set.
+    using BandDrawing = std::function<analysis::ToleranceBands(const Calculation&, const std::atomic<bool>*)>;
+    void DrawBandsWith(BandDrawing drawing) { drawBand_ = std::move(drawing); }
 
 Q_SIGNALS:
     void Recalculated();
+    // A band has begun to be drawn away from the window.
+    void BandStarted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -82,7 +91,8 @@ private:
     void Recalculate();
     void ShowSummary();
     void StartBand();
-    void OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band);
+    void OnBandDrawn(int calculation, std::shared_ptr<analysis::ToleranceBands> band, const QString& failure);
+    void WaitForBand();
     void ChooseMeasurement(FieldRef field);
     void WatchMeasurements();
     QString DesignFolder() const;
@@ -100,15 +110,21 @@ private:
     UserDialogs& dialogs_;
     design::DesignSettings settings_;
     Calculation calculation_;
+    // The last calculation with curves, while the design is wrong; none while it is right.
+    std::unique_ptr<Calculation> lastAnalysed_;
     QString path_;
     QUndoStack undo_;
     QFileSystemWatcher watcher_;
+    QStringList measured_;  // the measured files of the design, absolute
     RecentFiles recent_;
     int calculations_ = 0;
     // One band at a time, drawn away from the typing; a newer calculation stops
     // the one running and waits for it to end. The stop is there while a band runs.
     QThreadPool bands_;
     std::shared_ptr<std::atomic<bool>> bandStop_;
+    // Why the last calculation's band could not be drawn; empty while it can be.
+    QString bandFailure_;
+    BandDrawing drawBand_;
 
     InputsPanel* inputs_;
     PartsView* parts_;
@@ -118,6 +134,8 @@ private:
     QSplitter* right_;
     QLabel* status_;
     QMenu* recentMenu_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };
 
 }  // namespace crossover::designer

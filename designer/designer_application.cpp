@@ -1,5 +1,7 @@
 #include "designer_application.h"
 
+#include <string_view>
+
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPixmap>
@@ -16,7 +18,37 @@ DesignerApplication::DesignerApplication(int& argc, char** argv) : QApplication(
     // The program speaks Slovak whatever the locale, so its standard dialogs do too.
     if (translator_.load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&translator_);
+    installTranslator(&missing_);
     ReadDecimalSeparatorFromLocale();
+}
+
+QString DesignerApplication::MissingTexts::translate(const char* context, const char* sourceText, const char*,
+                                                    int) const
+{
+    static const struct {
+        std::string_view context;
+        std::string_view source;
+        const char* text;
+    } kTexts[] = {
+        {"QPlatformTheme", "OK", "OK"},
+        {"QPlatformTheme", "Save", "Uložiť"},
+        {"QPlatformTheme", "Discard", "Zahodiť"},
+        {"QPlatformTheme", "Cancel", "Zrušiť"},
+        {"QPlatformTheme", "Close", "Zavrieť"},
+        {"QPlatformTheme", "Open", "Otvoriť"},
+        {"QPlatformTheme", "&Yes", "&Áno"},
+        {"QPlatformTheme", "&No", "&Nie"},
+        {"QFileDialog", "Cancel", "Zrušiť"},
+        {"QAbstractFileIconProvider", "Folder", "Priečinok"},
+        {"QAbstractFileIconProvider", "File", "Súbor"},
+        {"QAbstractFileIconProvider", "Drive", "Jednotka"},
+    };
+    if (context == nullptr || sourceText == nullptr)
+        return {};
+    for (const auto& entry : kTexts)
+        if (entry.context == context && entry.source == sourceText)
+            return QString::fromUtf8(entry.text);
+    return {};
 }
 
 bool DesignerApplication::event(QEvent* event)

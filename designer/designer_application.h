@@ -24,7 +24,16 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The toolkit's texts that its Slovak catalogue lacks: the standard buttons and the file dialogs' words.
+    class MissingTexts final : public QTranslator {
+    public:
+        QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                          int n = -1) const override;
+        bool isEmpty() const override { return false; }
+    };
+
     QTranslator translator_;
+    MissingTexts missing_;
 };
 
 }  // namespace crossover::designer

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -50,6 +54,57 @@ void SetChecked(QCheckBox& box, bool checked)
     box.setChecked(checked);
 }
 
+// One line that keeps its room whether or not it says anything, so that a message
+// coming and going moves no entry; a message longer than the line ends in "…" and
+// is read whole in its tooltip.
+class MessageLine final : public QLabel {
+public:
+    MessageLine()
+    {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, QColor(176, 0, 0));
+        setPalette(palette);
+        // Its text never widens the panel.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(fontMetrics().height() + 2);
+    }
+
+    void Say(const QString& text)
+    {
+        if (text == full_)
+            return;
+        full_ = text;
+        setToolTip(text);
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, width())); }
+
+    QString full_;
+};
+
+// The codes of the alignments said out: the family and its order.
+QString AlignmentCaption(analysis::Alignment alignment)
+{
+    const QString name = QString::fromUtf8(analysis::AlignmentName(alignment).data());
+    const QString family = name.startsWith(QLatin1String("BW"))   ? QStringLiteral("Butterworth")
+                           : name.startsWith(QLatin1String("LR")) ? QStringLiteral("Linkwitz–Riley")
+                                                                  : QStringLiteral("Bessel");
+    return QStringLiteral("%1 – %2 %3. rádu").arg(name, family).arg(analysis::AlignmentOrder(alignment));
+}
+
+// The keys of the two alignment boxes, apart from every entry's.
+constexpr int kLowpassKey = 1002;
+constexpr int kHighpassKey = 1003;
+
 }  // namespace
 
 int InputsPanel::KeyOf(FieldRef field) { return static_cast<int>(field.field) * 3 + static_cast<int>(field.driver); }
@@ -65,16 +120,15 @@ QLineEdit* InputsPanel::AddEntry(FieldRef field, QWidget* parent, int width)
     return entry;
 }
 
-QLabel* InputsPanel::AddMessage(QGridLayout& grid, int row, int column, int span)
+QLabel* InputsPanel::AddMessageLine(QGridLayout& grid, int row, int span)
 {
-    auto* message = new QLabel;
-    message->setWordWrap(true);
-    QPalette palette = message->palette();
-    palette.setColor(QPalette::WindowText, QColor(176, 0, 0));
-    message->setPalette(palette);
-    message->hide();
-    grid.addWidget(message, row, column, 1, span);
-    return message;
+    auto* line = new MessageLine;
+    grid.addWidget(line, row, 0, 1, span);
+    // The line stands in the group's bottom margin, so that its room costs the panel little height.
+    QMargins margins = grid.contentsMargins();
+    margins.setBottom(0);
+    grid.setContentsMargins(margins);
+    return line;
 }
 
 void InputsPanel::Connect(QCheckBox& box)
@@ -119,9 +173,10 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
         int column;
     } systemEntries[] = {
         {Field::Woofer, "Hlbokotónový:", "Ω", 1, 0},  {Field::Base, "Deliaca frekvencia:", "Hz", 1, 3},
-        {Field::Midrange, "Stredotónový:", "Ω", 3, 0}, {Field::Lower, "Dolná frekvencia:", "Hz", 3, 3},
-        {Field::Tweeter, "Vysokotónový:", "Ω", 5, 0},  {Field::Upper, "Horná frekvencia:", "Hz", 5, 3},
+        {Field::Midrange, "Stredotónový:", "Ω", 2, 0}, {Field::Lower, "Dolná frekvencia:", "Hz", 2, 3},
+        {Field::Tweeter, "Vysokotónový:", "Ω", 3, 0},  {Field::Upper, "Horná frekvencia:", "Hz", 3, 3},
     };
+    QLabel* systemLine = AddMessageLine(*grid, 5, 7);
     for (const auto& e : systemEntries) {
         auto* label = new QLabel(tr(e.caption));
         QLineEdit* entry = AddEntry(FieldRef{e.field}, system, 80);
@@ -129,15 +184,15 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
         grid->addWidget(label, e.row, e.column);
         grid->addWidget(entry, e.row, e.column + 1);
         grid->addWidget(new QLabel(QString::fromUtf8(e.unit)), e.row, e.column + 2);
-        rows_.push_back({{FieldRef{e.field}}, AddMessage(*grid, e.row + 1, e.column, 3)});
+        rows_.push_back({{FieldRef{e.field}}, systemLine, {}});
     }
-    pad_ = new QCheckBox(tr("Ú&tlm výškového:"));
+    pad_ = new QCheckBox(tr("Útlm &výškového:"));
     Connect(*pad_);
     QLineEdit* attenuation = AddEntry(FieldRef{Field::Attenuation}, system, 80);
-    grid->addWidget(pad_, 7, 0);
-    grid->addWidget(attenuation, 7, 1);
-    grid->addWidget(new QLabel(QStringLiteral("dB")), 7, 2);
-    rows_.push_back({{FieldRef{Field::Attenuation}}, AddMessage(*grid, 8, 0, 6)});
+    grid->addWidget(pad_, 4, 0);
+    grid->addWidget(attenuation, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("dB")), 4, 2);
+    rows_.push_back({{FieldRef{Field::Attenuation}}, systemLine, {}});
     grid->setColumnStretch(6, 1);
     layout->addWidget(system);
 
@@ -151,20 +206,20 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
                       {Field::Qms, "Qms"},   {Field::Qes, "Qes"}};
     for (int p = 0; p < 5; ++p)
         driverGrid->addWidget(new QLabel(QString::fromUtf8(parameters[p].caption)), 0, p + 1);
+    QLabel* driversLine = AddMessageLine(*driverGrid, 4, 7);
     for (const Driver driver : analysis::kDrivers) {
         const int index = static_cast<int>(driver);
-        const int row = 1 + 2 * index;
+        const int row = 1 + index;
         QCheckBox*& box = modelled_[static_cast<std::size_t>(index)];
         box = new QCheckBox(tr(kDriverCaptions[index]));
         Connect(*box);
         driverGrid->addWidget(box, row, 0);
-        Row messages{{}, nullptr};
+        Row messages{{}, driversLine, {}};
         for (int p = 0; p < 5; ++p) {
             const FieldRef field{parameters[p].field, driver};
             driverGrid->addWidget(AddEntry(field, drivers, 64), row, p + 1);
             messages.fields.push_back(field);
         }
-        messages.message = AddMessage(*driverGrid, row + 1, 0, 6);
         rows_.push_back(std::move(messages));
     }
     driverGrid->setColumnStretch(6, 1);
@@ -176,11 +231,12 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     measuredGrid->addWidget(new QLabel(tr("impedancia (.zma)")), 0, 1, 1, 2);
     measuredGrid->addWidget(new QLabel(tr("tlak (.frd)")), 0, 3, 1, 2);
     measuredGrid->addWidget(new QLabel(tr("posun (mm)")), 0, 5);
+    QLabel* measuredLine = AddMessageLine(*measuredGrid, 4, 7);
     for (const Driver driver : analysis::kDrivers) {
         const int index = static_cast<int>(driver);
-        const int row = 1 + 2 * index;
+        const int row = 1 + index;
         measuredGrid->addWidget(new QLabel(tr(kDriverCaptions[index])), row, 0);
-        Row messages{{}, nullptr};
+        Row messages{{}, measuredLine, {}};
         for (const Field field : {Field::Zma, Field::Frd}) {
             const FieldRef ref{field, driver};
             const int column = field == Field::Zma ? 1 : 3;
@@ -197,7 +253,6 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
         const FieldRef offset{Field::Offset, driver};
         measuredGrid->addWidget(AddEntry(offset, measured, 56), row, 5);
         messages.fields.push_back(offset);
-        messages.message = AddMessage(*measuredGrid, row + 1, 0, 6);
         rows_.push_back(std::move(messages));
     }
     measuredGrid->setColumnStretch(6, 1);
@@ -241,7 +296,7 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     }
 
     auto* range = new QHBoxLayout;
-    auto* rangeLabel = new QLabel(tr("Rozsah &od"));
+    auto* rangeLabel = new QLabel(tr("Rozs&ah od"));
     QLineEdit* from = AddEntry(FieldRef{Field::From}, analysis, 64);
     rangeLabel->setBuddy(from);
     range->addWidget(rangeLabel);
@@ -252,26 +307,22 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     range->addWidget(AddEntry(FieldRef{Field::PointsPerDecade}, analysis, 48));
     range->addStretch();
     analysisGrid->addLayout(range, 3, 0, 1, 7);
-    rows_.push_back({{FieldRef{Field::From}, FieldRef{Field::To}, FieldRef{Field::PointsPerDecade}},
-                     AddMessage(*analysisGrid, 4, 0, 7)});
+    QLabel* analysisLine = AddMessageLine(*analysisGrid, 7, 8);
+    rows_.push_back({{FieldRef{Field::From}, FieldRef{Field::To}, FieldRef{Field::PointsPerDecade}}, analysisLine, {}});
 
     // An empty side takes the other's alignment, as a single --lowpass or --highpass does.
     auto* alignment = new QHBoxLayout;
-    const std::pair<QComboBox**, QString> sides[] = {{&lowpass_, tr("Do&lný priepust:")},
-                                                     {&highpass_, tr("Hor&ný priepust:")}};
-    for (const auto& [combo, caption] : sides) {
-        *combo = new QComboBox;
-        (*combo)->addItem(QString());
-        for (const analysis::Alignment each : analysis::kAlignments)
-            (*combo)->addItem(QString::fromUtf8(analysis::AlignmentName(each).data()));
-        connect(*combo, &QComboBox::activated, this, [this] { Q_EMIT Edited(-1); });
+    const std::tuple<QComboBox**, QString, int> sides[] = {{&lowpass_, tr("Do&lný priepust:"), kLowpassKey},
+                                                           {&highpass_, tr("Horný pri&epust:"), kHighpassKey}};
+    for (const auto& [combo, caption, key] : sides) {
+        AddAlignment(*combo, key);
         auto* label = new QLabel(caption);
         label->setBuddy(*combo);
         alignment->addWidget(label);
         alignment->addWidget(*combo);
     }
     alignment->addStretch();
-    analysisGrid->addLayout(alignment, 5, 0, 1, 7);
+    analysisGrid->addLayout(alignment, 4, 0, 1, 7);
 
     // Real parts: the coils' resistance from their wire, the band of the parts' tolerances.
     auto* parts = new QHBoxLayout;
@@ -288,10 +339,10 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     parts->addWidget(AddEntry(FieldRef{Field::ToleranceR}, analysis, 36));
     parts->addWidget(new QLabel(QStringLiteral("%")));
     parts->addStretch();
-    analysisGrid->addLayout(parts, 6, 0, 1, 7);
+    analysisGrid->addLayout(parts, 5, 0, 1, 7);
     rows_.push_back({{FieldRef{Field::Wire}, FieldRef{Field::ToleranceL}, FieldRef{Field::ToleranceC},
                       FieldRef{Field::ToleranceR}},
-                     AddMessage(*analysisGrid, 7, 0, 7)});
+                     analysisLine, {}});
     // The drive for what each part must withstand, and the draws of the band.
     auto* drive = new QHBoxLayout;
     auto* powerLabel = new QLabel(tr("&Budenie"));
@@ -306,9 +357,9 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     drive->addWidget(new QLabel(tr("semienko")));
     drive->addWidget(AddEntry(FieldRef{Field::Seed}, analysis, 56));
     drive->addStretch();
-    analysisGrid->addLayout(drive, 8, 0, 1, 7);
+    analysisGrid->addLayout(drive, 6, 0, 1, 7);
     rows_.push_back({{FieldRef{Field::Power}, FieldRef{Field::Voltage}, FieldRef{Field::Samples}, FieldRef{Field::Seed}},
-                     AddMessage(*analysisGrid, 9, 0, 7)});
+                     analysisLine, {}});
     analysisGrid->setColumnStretch(7, 1);
     layout->addWidget(analysis);
     layout->addStretch();
@@ -317,11 +368,18 @@ InputsPanel::InputsPanel(QWidget* parent) : QWidget(parent)
     QList<QWidget*> order = {title_, twoWay_, threeWay_};
     for (const Field field : {Field::Woofer, Field::Midrange, Field::Tweeter, Field::Base, Field::Lower, Field::Upper})
         order.append(Entry(FieldRef{field}));
-    order += {pad_, Entry(FieldRef{Field::Attenuation})};
+    order += {pad_, Entry(FieldRef{Field::Attenuation}), measuredShown_};
     for (const Driver driver : analysis::kDrivers) {
         order.append(modelled_[static_cast<std::size_t>(driver)]);
         for (const Field field : {Field::Re, Field::Le, Field::Fs, Field::Qms, Field::Qes})
             order.append(Entry(FieldRef{field, driver}));
+    }
+    for (const Driver driver : analysis::kDrivers) {
+        for (const Field field : {Field::Zma, Field::Frd}) {
+            order.append(Entry(FieldRef{field, driver}));
+            order.append(choosers_.at(KeyOf(FieldRef{field, driver})));
+        }
+        order.append(Entry(FieldRef{Field::Offset, driver}));
     }
     order += {zobel_, notch_, series_, ownPolarity_};
     for (QCheckBox* box : inverted_)
@@ -425,9 +483,9 @@ void InputsPanel::Show(const design::DesignSettings& settings)
     SetText(*Entry(FieldRef{Field::Samples}), Text(parts.samples));
     SetText(*Entry(FieldRef{Field::Seed}), Text(parts.seed));
     // A name the list lacks shows as none; the calculation then says what is wrong with it.
-    lowpass_->setCurrentIndex(std::max(0, lowpass_->findText(
+    lowpass_->setCurrentIndex(std::max(0, lowpass_->findData(
                                               settings.alignment ? QString::fromStdString(settings.alignment->lowpass) : QString())));
-    highpass_->setCurrentIndex(std::max(0, highpass_->findText(
+    highpass_->setCurrentIndex(std::max(0, highpass_->findData(
                                                settings.alignment ? QString::fromStdString(settings.alignment->highpass) : QString())));
     SetChecked(*ownPolarity_, settings.inversion.has_value());
     for (const Driver driver : analysis::kDrivers)
@@ -498,12 +556,12 @@ design::DesignSettings InputsPanel::Read(const design::DesignSettings& base) con
     parts.samples = Optional(*Entry(FieldRef{Field::Samples}));
     parts.seed = Optional(*Entry(FieldRef{Field::Seed}));
     SetRealParts(settings, parts);
+    // An empty side stays empty until the other side's box is left; the calculation reads it as the other.
     settings.alignment.reset();
-    const std::string lowpass = lowpass_->currentText().toStdString();
-    const std::string highpass = highpass_->currentText().toStdString();
+    const std::string lowpass = lowpass_->currentData().toString().toStdString();
+    const std::string highpass = highpass_->currentData().toString().toStdString();
     if (!lowpass.empty() || !highpass.empty())
-        settings.alignment = design::AlignmentSettings{lowpass.empty() ? highpass : lowpass,
-                                                       highpass.empty() ? lowpass : highpass};
+        settings.alignment = design::AlignmentSettings{lowpass, highpass};
     return settings;
 }
 
@@ -513,6 +571,7 @@ void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
     QPalette marked;
     marked.setColor(QPalette::Base, QColor(255, 220, 220));
     std::map<QLineEdit*, QString> wrong;
+    std::map<QLabel*, QStringList> lines;
     for (Row& row : rows_) {
         QStringList messages;
         for (const Problem& problem : problems)
@@ -521,11 +580,11 @@ void InputsPanel::ShowProblems(const std::vector<Problem>& problems)
                     messages.append(QString::fromStdString(problem.text));
                     wrong[Entry(field)] = QString::fromStdString(problem.text);
                 }
-        const QString text = messages.join(QLatin1Char('\n'));
-        if (row.message->text() != text)
-            row.message->setText(text);
-        row.message->setVisible(!messages.isEmpty());
+        row.text = messages.join(QLatin1Char('\n'));
+        lines[row.line] += messages;
     }
+    for (const auto& [line, messages] : lines)
+        static_cast<MessageLine*>(line)->Say(messages.join(QStringLiteral("  ")));
     for (const auto& [key, entry] : entries_) {
         const auto found = wrong.find(entry);
         const QString tip = found == wrong.end() ? QString() : found->second;
@@ -542,13 +601,67 @@ void InputsPanel::SetFile(FieldRef field, const QString& path)
     Q_EMIT Edited(KeyOf(field));
 }
 
-QString InputsPanel::MessageBeside(FieldRef field) const
+const InputsPanel::Row* InputsPanel::RowOf(FieldRef field) const
 {
     for (const Row& row : rows_)
         for (const FieldRef candidate : row.fields)
             if (candidate == field)
-                return row.message->text();
-    return {};
+                return &row;
+    return nullptr;
+}
+
+QString InputsPanel::MessageBeside(FieldRef field) const
+{
+    const Row* row = RowOf(field);
+    return row != nullptr ? row->text : QString();
+}
+
+QLabel* InputsPanel::MessageLineOf(FieldRef field) const
+{
+    const Row* row = RowOf(field);
+    return row != nullptr ? row->line : nullptr;
+}
+
+void InputsPanel::AddAlignment(QComboBox*& combo, int key)
+{
+    combo = new QComboBox;
+    combo->addItem(tr("podľa strmosti"), QString());
+    for (const analysis::Alignment each : analysis::kAlignments)
+        combo->addItem(AlignmentCaption(each), QString::fromUtf8(analysis::AlignmentName(each).data()));
+    // The box as narrow as the panel's other rows, its list as wide as the names said out.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(14);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
+    combo->installEventFilter(this);
+    // A choice from the list is whole at once; a name being typed letter by letter is one step, not several.
+    connect(combo, &QComboBox::activated, this, [this, combo, key] {
+        if (!typingAlignment_)
+            Follow(*combo);
+        Q_EMIT Edited(typingAlignment_ ? key : -1);
+    });
+}
+
+void InputsPanel::Follow(const QComboBox& from)
+{
+    QComboBox& other = &from == lowpass_ ? *highpass_ : *lowpass_;
+    if (other.currentIndex() == 0 && from.currentIndex() > 0)
+        other.setCurrentIndex(from.currentIndex());
+}
+
+bool InputsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* combo = qobject_cast<QComboBox*>(watched);
+    if (combo != nullptr && event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty()
+        && static_cast<QKeyEvent*>(event)->text().at(0).isPrint())
+        typingAlignment_ = true;
+    // Its own list taking the focus is no leaving of the box.
+    if (combo != nullptr && event->type() == QEvent::FocusOut && typingAlignment_
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        typingAlignment_ = false;
+        Follow(*combo);
+        Q_EMIT Edited(combo == lowpass_ ? kLowpassKey : kHighpassKey);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace crossover::designer

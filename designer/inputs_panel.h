@@ -52,6 +52,8 @@ public:
     QCheckBox* MeasuredShown() const { return measuredShown_; }
     QComboBox* Highpass() const { return highpass_; }
     QString MessageBeside(FieldRef field) const;
+    // The line under a group of entries where their messages are shown; it keeps its room when empty.
+    QLabel* MessageLineOf(FieldRef field) const;
 
 Q_SIGNALS:
     // An edit by the user; `key` tells one entry from another, so that typing
@@ -60,16 +62,24 @@ Q_SIGNALS:
     // The "…" beside a measurement file's entry: the window asks for the file.
     void FileWanted(FieldRef field);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The entries whose messages go together, and the group's line that shows them.
     struct Row {
         std::vector<FieldRef> fields;
-        QLabel* message;
+        QLabel* line;
+        QString text;
     };
 
+    const Row* RowOf(FieldRef field) const;
     QLineEdit* AddEntry(FieldRef field, QWidget* parent, int width = 0);
-    QLabel* AddMessage(QGridLayout& grid, int row, int column, int span);
+    QLabel* AddMessageLine(QGridLayout& grid, int row, int span);
     void EnableForBands();
     void Connect(QCheckBox& box);
+    void AddAlignment(QComboBox*& combo, int key);
+    void Follow(const QComboBox& from);
     static int KeyOf(FieldRef field);
 
     QLineEdit* title_;
@@ -88,6 +98,8 @@ private:
     QCheckBox* ownPolarity_;
     std::array<QCheckBox*, 3> inverted_{};
     std::vector<Row> rows_;
+    // A name typed into an alignment box: the other side follows when the box is left.
+    bool typingAlignment_ = false;
 };
 
 }  // namespace crossover::designer

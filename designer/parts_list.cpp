@@ -1,10 +1,10 @@
 #include "parts_list.h"
 
-#include <cstdio>
 #include <map>
 #include <tuple>
 
 #include "errors.h"
+#include "number_format.h"
 #include "number_text.h"
 #include "plot_elements.h"
 #include "separator.h"
@@ -56,9 +56,27 @@ void Keep(std::optional<Stressed>& kept, const analysis::Peak& peak, analysis::S
         kept = Stressed{peak, measure, std::string(page)};
 }
 
-std::string Text(const std::optional<Stressed>& stressed)
+std::string Short(long double x) { return plot::Short(x, DecimalSeparator(), 4); }
+
+std::string_view RatingUnit(analysis::StressMeasure measure)
 {
-    return stressed ? PeakText(stressed->peak, stressed->measure) : std::string();
+    switch (measure) {
+    case analysis::StressMeasure::Watts: return "W";
+    case analysis::StressMeasure::VoltsRms: return "V rms";
+    case analysis::StressMeasure::AmperesRms: break;
+    }
+    return "A rms";
+}
+
+// The stress as the listing words it, and its numbers apart.
+void AddStress(PartRow& row, const std::optional<Stressed>& stressed)
+{
+    if (!stressed)
+        return;
+    row.stress = PeakText(stressed->peak, stressed->measure);
+    row.rating = Short(stressed->peak.value);
+    row.ratingUnit = std::string(RatingUnit(stressed->measure));
+    row.ratingHz = Short(stressed->peak.hertz);
 }
 
 // The stress of every part and driver, gathered from the pages.
@@ -98,10 +116,15 @@ void AddCoil(PartRow& row, const std::string& id, const Calculation& calculation
     for (const CoilReport& coil : calculation.parts->coils) {
         if (coil.id != id)
             continue;
-        if (coil.winding)
+        if (coil.winding) {
             row.winding = WindingText(*coil.winding);
-        else if (calculation.parts->wireMm)
+            row.turns = Short(coil.winding->turns);
+            row.wireLengthM = Short(coil.winding->wireLengthM);
+        } else if (calculation.parts->wireMm) {
             row.winding = "ani jeden závit sa nezmestí";
+        }
+        if (calculation.parts->wireMm)
+            row.wireMm = Short(*calculation.parts->wireMm);
         if (!coil.measured && coil.winding) {
             row.dcr = plot::Short(coil.ohms, DecimalSeparator(), 4);
             row.dcrEstimated = true;
@@ -123,15 +146,7 @@ std::string CellLabel(const CellInfo& info) { return Label(info.label); }
 
 std::string DriverName(analysis::Driver driver) { return std::string(DriverCaption(driver)) + " reproduktor"; }
 
-std::string DeviationText(long double percent)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%+.2Lf", percent);
-    std::string out = text;
-    if (const auto point = out.find('.'); point != std::string::npos)
-        out[point] = DecimalSeparator();
-    return out;
-}
+std::string DeviationText(long double percent) { return PercentText(percent, DecimalSeparator()); }
 
 std::vector<PartRow> PartsList(const Calculation& calculation)
 {
@@ -150,7 +165,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
         }
         if (unit == analysis::Unit::Millihenry)
             AddCoil(row, std::string(info.id), calculation);
-        row.stress = Text(stress.cells[static_cast<std::size_t>(info.cell)]);
+        AddStress(row, stress.cells[static_cast<std::size_t>(info.cell)]);
         rows.push_back(std::move(row));
     }
     if (const auto& alignment = calculation.alignment)
@@ -169,7 +184,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                             calculation);
                 if (const auto found = stress.alignment.find({section.section, element.label});
                     found != stress.alignment.end())
-                    row.stress = Text(found->second);
+                    AddStress(row, found->second);
                 rows.push_back(std::move(row));
             }
     for (const DriverParts& driver : calculation.report.drivers)
@@ -186,7 +201,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                 }
                 if (const auto found = stress.networks.find({driver.driver, network.network, part.label});
                     found != stress.networks.end())
-                    row.stress = Text(found->second);
+                    AddStress(row, found->second);
                 rows.push_back(std::move(row));
             }
         }
@@ -194,7 +209,8 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
     for (const analysis::Driver driver : analysis::kDrivers)
         if (const auto& most = stress.drivers[driver]) {
             PartRow row{"Príkon reproduktorov", std::string(DriverCaption(driver)), {}, {}, {}, {}};
-            row.stress = Text(most) + ", " + most->page;
+            AddStress(row, most);
+            row.stress += ", " + most->page;
             rows.push_back(std::move(row));
         }
     return rows;
@@ -220,9 +236,9 @@ std::string PartsText(const std::vector<PartRow>& rows, const std::optional<anal
     if (columns.dcr)
         out += "\tOdpor cievky (Ω)";
     if (columns.winding)
-        out += "\tVinutie";
+        out += "\tZávity\tDrôt (mm)\tDĺžka drôtu (m)";
     if (columns.stress)
-        out += "\tNamáhanie";
+        out += "\tNamáhanie\tJednotka namáhania\tPri frekvencii (Hz)";
     out += "\n";
     for (const PartRow& row : rows) {
         out += row.group + "\t" + row.label + "\t" + row.value + "\t" + row.unit;
@@ -231,9 +247,9 @@ std::string PartsText(const std::vector<PartRow>& rows, const std::optional<anal
         if (columns.dcr)
             out += "\t" + row.dcr;
         if (columns.winding)
-            out += "\t" + row.winding;
+            out += "\t" + row.turns + "\t" + row.wireMm + "\t" + row.wireLengthM;
         if (columns.stress)
-            out += "\t" + row.stress;
+            out += "\t" + row.rating + "\t" + row.ratingUnit + "\t" + row.ratingHz;
         out += "\n";
     }
     return out;

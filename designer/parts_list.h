@@ -22,6 +22,13 @@ struct PartRow {
     bool dcrWrong = false;  // typed, but no resistance
     std::string winding{};  // the coil wound from the wire; empty without one
     std::string stress{};   // "8.314 W pri 3.12 kHz"; empty without a drive
+    // The same as numbers of their own, for a spreadsheet to sum and sort; empty where the texts are.
+    std::string turns{};         // "169"
+    std::string wireMm{};        // "0.8"
+    std::string wireLengthM{};   // "24.41"
+    std::string rating{};        // "8.314"
+    std::string ratingUnit{};    // "W", "V rms", "A rms"
+    std::string ratingHz{};      // "3125"
 };
 
 // "12 dB/okt. – Dolný priepust" and "L1", as the list names a cell's part.
@@ -34,8 +41,8 @@ std::string DriverName(analysis::Driver driver);
 std::vector<PartRow> PartsList(const Calculation& calculation);
 
 // The columns a list has beyond the value: with a series, the standard value
-// and its deviation; the coils' resistance, their windings and the stress when
-// any row has one.
+// and its deviation; the coils' resistance, their windings (turns, wire, length)
+// and the stress (rating, unit, frequency) when any row has one.
 struct PartsColumns {
     bool standard = false;
     bool dcr = false;
@@ -44,7 +51,7 @@ struct PartsColumns {
 };
 PartsColumns ColumnsOf(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series);
 
-// Tab-separated lines with a header, for a mail or a spreadsheet.
+// Tab-separated lines with a header, for a mail or a spreadsheet: every number in a column of its own.
 std::string PartsText(const std::vector<PartRow>& rows, const std::optional<analysis::ESeries>& series);
 
 // A deviation in percent with two decimals and its sign, e.g. "+9.68".

@@ -25,7 +25,8 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalHeaderLabels({tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"),
                                        tr("Štandardná hodnota"), tr("Odchýlka (%)"), tr("Odpor cievky (Ω)"),
-                                       tr("Vinutie"), tr("Namáhanie")});
+                                       tr("Závity"), tr("Drôt (mm)"), tr("Dĺžka drôtu (m)"), tr("Namáhanie"),
+                                       tr("Jednotka"), tr("Pri (Hz)")});
     connect(table_, &QTableWidget::itemChanged, this, &PartsView::OnItemChanged);
     layout->addWidget(table_);
     auto* buttons = new QHBoxLayout;
@@ -36,7 +37,7 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
     layout->addLayout(buttons);
 }
 
-void PartsView::Show(const Calculation& calculation)
+void PartsView::Show(const Calculation& calculation, bool stale)
 {
     const QSignalBlocker blocker(table_);
     std::vector<PartRow> rows = PartsList(calculation);
@@ -47,6 +48,7 @@ void PartsView::Show(const Calculation& calculation)
     const bool reshaped = rows.size() != rows_.size() || calculation.series != series_ || table_->rowCount() == 0
                           || before.winding != after.winding || before.stress != after.stress;
     rows_ = std::move(rows);
+    stale_ = stale;
     series_ = calculation.series;
     bool coils = false;
     for (const PartRow& row : rows_)
@@ -60,18 +62,22 @@ void PartsView::Show(const Calculation& calculation)
     }
     // A coil's resistance can be typed whenever there is a coil; the rest only when known.
     table_->setColumnHidden(Resistance, !coils);
-    table_->setColumnHidden(Winding, !after.winding);
-    table_->setColumnHidden(Stress, !after.stress);
+    for (const Column column : {Turns, WireMm, WireLength})
+        table_->setColumnHidden(column, !after.winding);
+    for (const Column column : {Rating, RatingUnit, RatingHz})
+        table_->setColumnHidden(column, !after.stress);
     for (int r = 0; r < int(rows_.size()); ++r) {
         const PartRow& row = rows_[std::size_t(r)];
-        const std::string* texts[] = {&row.group,    &row.label, &row.value,   &row.unit,  &row.standard,
-                                      &row.deviation, &row.dcr,   &row.winding, &row.stress};
+        const std::string* texts[] = {&row.group, &row.label, &row.value, &row.unit, &row.standard,
+                                      &row.deviation, &row.dcr, &row.turns, &row.wireMm, &row.wireLengthM,
+                                      &row.rating, &row.ratingUnit, &row.ratingHz};
+        static_assert(std::size(texts) == kColumns);
         for (int c = 0; c < kColumns; ++c) {
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem;
                 // Numbers to the right, words to the left.
-                if (c >= Value && c != Unit && c != Winding)
+                if (c >= Value && c != Unit && c != RatingUnit)
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 else
                     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -80,12 +86,19 @@ void PartsView::Show(const Calculation& calculation)
             const QString text = QString::fromStdString(*texts[c]);
             if (item->text() != text)
                 item->setText(text);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (c == Resistance && !row.cellId.empty())
+            Qt::ItemFlags flags = Qt::ItemIsSelectable;
+            if (!stale_)
+                flags |= Qt::ItemIsEnabled;
+            if (c == Resistance && !row.cellId.empty() && !stale_)
                 flags |= Qt::ItemIsEditable;
             if (item->flags() != flags)
                 item->setFlags(flags);
         }
+        // The whole texts where the columns hold them short or in pieces.
+        const std::pair<Column, const std::string*> tips[] = {{Group, &row.group}, {Turns, &row.winding}, {Rating, &row.stress}};
+        for (const auto& [column, text] : tips)
+            if (table_->item(r, column)->toolTip() != QString::fromStdString(*text))
+                table_->item(r, column)->setToolTip(QString::fromStdString(*text));
         // An estimate stands aside from a measured value; a wrong one is marked as the entries are.
         QTableWidgetItem* resistance = table_->item(r, Resistance);
         QFont font = resistance->font();
@@ -97,9 +110,14 @@ void PartsView::Show(const Calculation& calculation)
                                : row.cellId.empty() ? QString()
                                                     : tr("nameraný odpor cievky; prázdne: odhad z drôtu"));
     }
-    if (reshaped)
+    if (reshaped) {
         table_->resizeColumnsToContents();
-    copy_->setEnabled(!rows_.empty());
+        // The longest groups name a driver's network; cut short, they are read whole in their tooltips.
+        const int group = table_->fontMetrics().horizontalAdvance(QStringLiteral("12 dB/okt. – Pásmový priepust")) + 12;
+        if (table_->columnWidth(Group) > group)
+            table_->setColumnWidth(Group, group);
+    }
+    copy_->setEnabled(!rows_.empty() && !stale_);
 }
 
 void PartsView::OnItemChanged(QTableWidgetItem* item)
@@ -117,6 +135,8 @@ void PartsView::OnItemChanged(QTableWidgetItem* item)
 
 void PartsView::Copy() const
 {
+    if (stale_)
+        return;
     QApplication::clipboard()->setText(QString::fromStdString(PartsText(rows_, series_)));
 }
 

@@ -17,7 +17,9 @@ class PartsView : public QWidget {
 public:
     explicit PartsView(QWidget* parent = nullptr);
 
-    void Show(const Calculation& calculation);
+    // Stale parts are those of the design before it went wrong: greyed, neither typed into nor copied.
+    void Show(const Calculation& calculation, bool stale = false);
+    bool Stale() const { return stale_; }
     // Puts the list on the clipboard, tab-separated with a header.
     void Copy() const;
 
@@ -25,7 +27,10 @@ public:
     const std::vector<PartRow>& Rows() const { return rows_; }
 
     // The list's columns, in their order; a coil's measured resistance is typed into Resistance.
-    enum Column { Group, Label, Value, Unit, Standard, Deviation, Resistance, Winding, Stress, kColumns };
+    enum Column {
+        Group, Label, Value, Unit, Standard, Deviation, Resistance,
+        Turns, WireMm, WireLength, Rating, RatingUnit, RatingHz, kColumns
+    };
 
 Q_SIGNALS:
     // A coil's resistance typed into the list; empty text takes it back.
@@ -38,6 +43,7 @@ private:
     QPushButton* copy_;
     std::vector<PartRow> rows_;
     std::optional<analysis::ESeries> series_;
+    bool stale_ = false;
 };
 
 }  // namespace crossover::designer

@@ -70,10 +70,11 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
     setMinimumSize(320, 200);
 }
 
-void PlotWidget::Show(const ResponseReport* report, const QString& why)
+void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown)
 {
     report_ = report != nullptr && !report->exact.pages.empty() ? report : nullptr;
     why_ = why;
+    stale_ = shown == Stale;
     // A zoomed range stays while the design changes, as long as the grid does.
     const std::pair<long double, long double> grid =
         report_ != nullptr ? std::pair{report_->exact.frequencies.front(), report_->exact.frequencies.back()}
@@ -177,12 +178,43 @@ void PlotWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), palette().window());
         painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                          why_.isEmpty() ? tr("Bez priebehu.") : tr("Bez priebehu: %1").arg(why_));
-        return;
+    } else {
+        painter.fillRect(rect(), Qt::white);
+        painter.save();
+        painter.setTransform(LayoutToWidget());
+        plot::QtPainter surface(painter, kHairlines);
+        layout_->Draw(surface);
+        painter.restore();
     }
-    painter.fillRect(rect(), Qt::white);
-    painter.setTransform(LayoutToWidget());
-    plot::QtPainter surface(painter, kHairlines);
-    layout_->Draw(surface);
+    if (layout_ && stale_) {
+        // Greyed under a veil: the curves of the design as it was before the entry went wrong.
+        painter.fillRect(rect(), QColor(255, 255, 255, 170));
+        if (!why_.isEmpty()) {
+            const QRect box = rect().adjusted(24, 24, -24, -24);
+            QRect text = painter.boundingRect(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, why_);
+            painter.fillRect(text.adjusted(-8, -4, 8, 4), QColor(255, 240, 240));
+            painter.setPen(QColor(176, 0, 0));
+            painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, why_);
+        }
+    }
+    // Reached by Tab, the plot says so: its keys zoom and pan.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PlotWidget::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PlotWidget::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 QString PlotWidget::ReadoutAt(QPointF widget) const

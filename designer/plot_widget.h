@@ -21,8 +21,11 @@ class PlotWidget : public QWidget {
 public:
     explicit PlotWidget(QWidget* parent = nullptr);
 
+    // Whether the curves are the design's, or the last ones it had while it is wrong.
+    enum Shown { Current, Stale };
     // The report must live until the next Show; none leaves the plot empty with `why`.
-    void Show(const engine::ResponseReport* report, const QString& why = QString());
+    // Stale curves are drawn greyed, with `why` over them.
+    void Show(const engine::ResponseReport* report, const QString& why = QString(), Shown shown = Current);
 
     // Leaves the plot white in the window's first frame and draws it in the next,
     // then calls `then`: a starting program shows its window sooner.
@@ -36,7 +39,9 @@ public:
 
     QString Readout() const { return readout_; }
     int Frames() const { return frames_; }
-    bool HasPlot() const { return layout_.has_value(); }
+    // Whether the plot shows the design's own curves; stale ones do not count.
+    bool HasPlot() const { return layout_.has_value() && !stale_; }
+    bool ShowsStale() const { return layout_.has_value() && stale_; }
     // Where the widget shows a frequency in the first panel of a kind on a row.
     std::optional<QPointF> PointAt(std::size_t row, plot::PanelKind kind, long double frequency) const;
 
@@ -51,6 +56,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -70,6 +77,7 @@ private:
     const engine::ResponseReport* report_ = nullptr;
     std::pair<long double, long double> grid_{0, 0};  // of the last plot, for keeping its zoom
     QString why_;
+    bool stale_ = false;
     plot::PlotInput input_;
     plot::PlotView view_;
     std::optional<plot::PlotLayout> layout_;

@@ -1,4 +1,14 @@
+#include <QAbstractFileIconProvider>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QThread>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -18,9 +28,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <system_error>
+
+#include "calculation.h"
 #include "design_file.h"
 #include "design_window.h"
 #include "fault_cases.h"
@@ -50,7 +68,11 @@ public:
         return answer;
     }
     QString OpenPath(QWidget*, const QString&) override { return openPath; }
-    QString SavePath(QWidget*, const QString&, const QString&) override { return savePath; }
+    QString SavePath(QWidget*, const QString& offered, const QString&) override
+    {
+        suggested = offered;
+        return savePath;
+    }
     void ShowError(QWidget*, const QString& text) override { errors.append(text); }
     QString MeasurementPath(QWidget*, const QString& folder, const QString&) override
     {
@@ -61,6 +83,7 @@ public:
     Unsaved answer = Unsaved::Cancel;
     QString openPath;
     QString savePath;
+    QString suggested;
     QStringList asked;
     QStringList errors;
     QString measurementPath;
@@ -141,10 +164,10 @@ std::pair<crossover::design::DesignSettings, QStringList> ThreeWayVariant(const 
     return {settings, options};
 }
 
-// Chooses an item as the user does, so that the window hears of it.
+// Chooses an item as the user does, so that the window hears of it: an alignment by its code, "LR4".
 void Choose(QComboBox& combo, const QString& text)
 {
-    const int index = combo.findText(text);
+    const int index = combo.findData(text) >= 0 ? combo.findData(text) : combo.findText(text);
     QVERIFY(index >= 0);
     combo.setCurrentIndex(index);
     Q_EMIT combo.activated(index);
@@ -397,7 +420,7 @@ private Q_SLOTS:
 
         // One side stands for both, as --lowpass alone does.
         QVERIFY(window.Settings().alignment == (crossover::design::AlignmentSettings{"LR4", "LR4"}));
-        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentData().toString(), QStringLiteral("LR4"));
         const QStringList expected = CliParts(kThreeWayOptions + QStringList{"--alignment", "LR4"});
         QCOMPARE(expected.size(), 26 + 16 + 5);  // and the LR4 page: four parts a side, eight in the band-pass
         QCOMPARE(WindowParts(window), expected);
@@ -422,8 +445,8 @@ private Q_SLOTS:
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
         QVERIFY(window.OpenFile(path));
-        QCOMPARE(window.Inputs().Lowpass()->currentText(), QStringLiteral("LR4"));
-        QCOMPARE(window.Inputs().Highpass()->currentText(), QStringLiteral("BW3"));
+        QCOMPARE(window.Inputs().Lowpass()->currentData().toString(), QStringLiteral("LR4"));
+        QCOMPARE(window.Inputs().Highpass()->currentData().toString(), QStringLiteral("BW3"));
         QVERIFY(!window.Modified());
         QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4/BW3"));
         QCOMPARE(window.StatusText().left(11), QStringLiteral("Vypočítané."));
@@ -536,23 +559,27 @@ private Q_SLOTS:
         settings.realParts = crossover::design::RealPartsSettings{};
         settings.realParts->toleranceL = "5";
         settings.realParts->samples = "100000";
+        // Stopped once it runs, not before: a band stopped before its start would prove nothing.
         {
             DesignWindow window(dialogs);
+            QSignalSpy started(&window, &DesignWindow::BandStarted);
             window.Apply(settings);
             QVERIFY(window.BandPending());
-            QTest::qWait(50);
+            QTRY_COMPARE(started.count(), 1);
             Paste(*window.Inputs().Entry(FieldRef{Field::Samples}), QStringLiteral("20"));
             QTRY_VERIFY_WITH_TIMEOUT(!window.BandPending(), 3000);
             QCOMPARE(window.Result().report.tolerance.samples, std::size_t(20));
+            started.clear();
             window.Apply(settings);
-            QTest::qWait(50);
+            QTRY_COMPARE(started.count(), 1);
         }
         QElapsedTimer closing;
         closing.start();
         {
             DesignWindow window(dialogs);
+            QSignalSpy started(&window, &DesignWindow::BandStarted);
             window.Apply(settings);
-            QTest::qWait(50);
+            QTRY_COMPARE(started.count(), 1);
         }
         QVERIFY2(closing.elapsed() < 3000, qPrintable(QString::number(closing.elapsed())));
     }
@@ -676,7 +703,8 @@ private Q_SLOTS:
         QCOMPARE(drivers, 3);
         const QString copied = QString::fromStdString(crossover::designer::PartsText(window.Parts().Rows(), settings.series));
         QVERIFY(copied.startsWith(QStringLiteral("Skupina\tSúčiastka\tHodnota\tJednotka\tE12\tOdchýlka (%)\t"
-                                                 "Odpor cievky (Ω)\tVinutie\tNamáhanie\n")));
+                                                 "Odpor cievky (Ω)\tZávity\tDrôt (mm)\tDĺžka drôtu (m)\t"
+                                                 "Namáhanie\tJednotka namáhania\tPri frekvencii (Hz)\n")));
     }
 
     // The alignment page's parts are real parts like the slope pages': each
@@ -1116,6 +1144,508 @@ private Q_SLOTS:
         QVERIFY(window.Save());
         QCOMPARE(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').woofer, std::string("4"));
     }
+
+    // Alt and a letter reach one control of the window, or one item of the menu that is open.
+    void EveryMnemonicIsOncePerWindowAndPerMenu()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        using Scope = std::map<QString, QStringList>;
+        const auto add = [](Scope& scope, const QString& text) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty())
+                scope[key.toString()].append(text);
+        };
+        Scope inWindow;
+        for (QAction* menu : window.menuBar()->actions())
+            add(inWindow, menu->text());
+        for (QLabel* label : window.findChildren<QLabel*>())
+            if (label->buddy() != nullptr)
+                add(inWindow, label->text());
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            add(inWindow, button->text());
+        for (QGroupBox* group : window.findChildren<QGroupBox*>())
+            add(inWindow, group->title());
+        for (QTabBar* tabs : window.findChildren<QTabBar*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                add(inWindow, tabs->tabText(i));
+        std::vector<Scope> scopes = {inWindow};
+        for (QMenu* menu : window.findChildren<QMenu*>()) {
+            Scope items;
+            for (QAction* action : menu->actions())
+                add(items, action->text());
+            scopes.push_back(items);
+        }
+        QStringList clashes;
+        for (const Scope& scope : scopes)
+            for (const auto& [key, texts] : scope)
+                if (texts.size() > 1)
+                    clashes.append(key + ": " + texts.join(QStringLiteral(" / ")));
+        QCOMPARE(clashes, QStringList());
+    }
+
+    void UndoAndRedoStepThroughTheDesignWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("where");
+        for (const char* where : {"entry", "title", "notes"})
+            QTest::newRow(where) << QString::fromLatin1(where);
+    }
+
+    // An entry's own Ctrl+Z would take back its text only, as one more step of the design.
+    void UndoAndRedoStepThroughTheDesignWhereverTheFocusIs()
+    {
+        QFETCH(QString, where);
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget* widget = where == QStringLiteral("notes")   ? static_cast<QWidget*>(&window.Notes())
+                          : where == QStringLiteral("title") ? window.Inputs().TitleEntry()
+                                                             : window.Inputs().Entry(FieldRef{Field::Base});
+        const auto text = [&] {
+            const auto* entry = qobject_cast<QLineEdit*>(widget);
+            return entry != nullptr ? entry->text() : window.Notes().toPlainText();
+        };
+        const QString before = text();
+        window.findChild<QTabWidget*>()->setCurrentWidget(&window.Notes());
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus());
+        QTest::keyClicks(widget, QStringLiteral("25"));
+        const QString typed = text();
+        QVERIFY(typed != before);
+        QCOMPARE(window.UndoStack().count(), 1);
+        QStringList actions;
+        for (const QAction* action : window.menuBar()->actions().at(1)->menu()->actions())
+            actions.append(action->text());
+        QVERIFY2(actions.contains(QStringLiteral("&Späť: úprava")), qPrintable(actions.join(QLatin1Char('|'))));
+
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), before);
+        QCOMPARE(window.UndoStack().index(), 0);
+        QCOMPARE(window.UndoStack().count(), 1);
+        QVERIFY(!window.Modified());
+        QTest::keyClick(widget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(text(), typed);
+        QCOMPARE(window.UndoStack().index(), 1);
+        QVERIFY(window.Modified());
+        QVERIFY(widget->hasFocus());
+    }
+
+    // Qt's Slovak catalogue lacks the standard buttons and the file dialogs' "Folder"; the program has them.
+    void TheToolkitsDialogsSpeakSlovak()
+    {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Návrh výhybky"), QStringLiteral("?"),
+                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QStringList buttons;
+        for (const QAbstractButton* button : question.buttons())
+            buttons.append(button->text());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("Uložiť"), QStringLiteral("Zahodiť"), QStringLiteral("Zrušiť")}));
+
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        buttons.clear();
+        for (const QAbstractButton* button : files.findChild<QDialogButtonBox*>()->buttons())
+            buttons.append(button->text());
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Uložiť"), QStringLiteral("Zrušiť")}));
+        QTemporaryDir folder;
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(folder.path())), QStringLiteral("Priečinok"));
+    }
+
+    // A window smaller than its inputs scrolls to what Tab or a mnemonic reaches.
+    void AControlReachedByKeyboardIsScrolledIntoSight()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.resize(1366, 480);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto* scroll = window.findChild<QScrollArea*>();
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        const auto inSight = [scroll](const QWidget* widget) {
+            return scroll->viewport()->rect().contains(
+                QRect(widget->mapTo(scroll->viewport(), QPoint()), widget->size()));
+        };
+        QWidget* power = window.Inputs().Entry(FieldRef{Field::Power});
+        QVERIFY(!inSight(power));
+        window.Inputs().TitleEntry()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);  // "&Budenie"
+        QTRY_COMPARE(QApplication::focusWidget(), power);
+        QVERIFY(inSight(power));
+        QTest::keyClick(power, Qt::Key_N, Qt::AltModifier);  // "&Názov"
+        QTRY_COMPARE(QApplication::focusWidget(), window.Inputs().TitleEntry());
+        QVERIFY(inSight(window.Inputs().TitleEntry()));
+    }
+
+    // Tab goes through the groups as they stand from top to bottom, the measurements' among them.
+    void TabGoesThroughTheGroupsInTheOrderShown()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.drivers[1] = settings.drivers[2] = settings.drivers[0];
+        settings.inversion = crossover::analysis::Inversion{};
+        window.Apply(settings);
+        window.Inputs().MeasuredShown()->click();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto& inputs = window.Inputs();
+        inputs.TitleEntry()->setFocus();
+        QList<QWidget*> chain = {inputs.TitleEntry()};
+        for (;;) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            if (!inputs.isAncestorOf(next) || chain.contains(next))
+                break;
+            chain.append(next);
+        }
+        QVERIFY(chain.contains(inputs.MeasuredShown()));
+        QVERIFY(chain.contains(inputs.Entry(FieldRef{Field::Offset, Driver::Tweeter})));
+        QStringList backwards;
+        int lowest = 0;
+        for (QWidget* widget : chain) {
+            const QWidget* group = widget->parentWidget();
+            while (group != nullptr && qobject_cast<const QGroupBox*>(group) == nullptr)
+                group = group->parentWidget();
+            const int top = group == nullptr ? 0 : group->mapTo(&inputs, QPoint()).y();
+            if (top < lowest)
+                backwards.append(QStringLiteral("%1 in %2").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                                static_cast<const QGroupBox*>(group)->title()));
+            lowest = std::max(lowest, top);
+        }
+        QCOMPARE(backwards, QStringList());
+    }
+
+    void ThePlotShowsWhenItHasTheFocus()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto& plot = window.PlotArea().Plot();
+        const auto edge = [&plot] { return plot.grab().toImage().pixelColor(1, plot.height() / 2); };
+        window.Inputs().TitleEntry()->setFocus();
+        const QColor unfocused = edge();
+        plot.setFocus();
+        QTRY_VERIFY(plot.hasFocus());
+        QCOMPARE(edge(), plot.palette().color(QPalette::Highlight));
+        QVERIFY(unfocused != edge());
+    }
+
+    // Typed, "LR4" is LR4, not the LR2 of its first letter copied to the other side.
+    void AnAlignmentIsTypedWholeAndTheOtherSideFollowsOnLeaving()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QComboBox& lowpass = *window.Inputs().Lowpass();
+        QComboBox& highpass = *window.Inputs().Highpass();
+        QCOMPARE(lowpass.itemText(0), QStringLiteral("podľa strmosti"));
+        for (const auto& [code, said] : {std::pair{"BW3", "Butterworth 3. rádu"}, std::pair{"LR4", "Linkwitz–Riley 4. rádu"},
+                                         std::pair{"BES2", "Bessel 2. rádu"}})
+            QVERIFY(highpass.itemText(highpass.findData(QString::fromLatin1(code))).contains(QString::fromUtf8(said)));
+
+        const int steps = window.UndoStack().count();
+        lowpass.setFocus();
+        QTRY_VERIFY(lowpass.hasFocus());
+        QTest::keyClicks(&lowpass, QStringLiteral("LR4"));
+        QCOMPARE(lowpass.currentData().toString(), QStringLiteral("LR4"));
+        QCOMPARE(highpass.currentIndex(), 0);
+        QCOMPARE(PageId(window.Result().report.exact.pages.back()), std::string("LR4"));
+        QTest::keyClick(&lowpass, Qt::Key_Tab);
+        QCOMPARE(highpass.currentData().toString(), QStringLiteral("LR4"));
+        QVERIFY(window.Settings().alignment == (crossover::design::AlignmentSettings{"LR4", "LR4"}));
+        QCOMPARE(window.UndoStack().count(), steps + 1);
+        window.UndoStack().undo();
+        QVERIFY(!window.Settings().alignment.has_value());
+        QCOMPARE(lowpass.currentIndex(), 0);
+    }
+
+    void AWrongEntryKeepsTheLastCurvesGreyedAndMovesNoEntry_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("partsKept");
+        QTest::newRow("upper frequency on its way to 4000") << int(Field::Upper) << QStringLiteral("4") << true;
+        QTest::newRow("a ticked pad without its value") << int(Field::Attenuation) << QString() << true;
+        QTest::newRow("no wire") << int(Field::Wire) << QStringLiteral("0") << false;
+        QTest::newRow("seed") << int(Field::Seed) << QStringLiteral("-1") << false;
+    }
+
+    void AWrongEntryKeepsTheLastCurvesGreyedAndMovesNoEntry()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, text);
+        QFETCH(bool, partsKept);
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto& inputs = window.Inputs();
+        const auto places = [&inputs] {
+            QCoreApplication::sendPostedEvents();
+            QList<QRect> places;
+            for (const QLineEdit* entry : inputs.findChildren<QLineEdit*>())
+                places.append(QRect(entry->mapTo(&inputs, QPoint()), entry->size()));
+            return places;
+        };
+        const QList<QRect> before = places();
+        const std::size_t parts = window.Parts().Rows().size();
+        QLineEdit& entry = *inputs.Entry(FieldRef{Field(field)});
+        const QString typed = entry.text();
+        auto& plot = window.PlotArea().Plot();
+
+        Type(entry, text);
+        QVERIFY(!window.Result().Analysed());
+        QVERIFY(!plot.HasPlot());
+        QVERIFY(plot.ShowsStale());
+        QCOMPARE(window.Parts().Stale(), partsKept);
+        QCOMPARE(window.Parts().Rows().size(), parts);
+        QVERIFY(!inputs.MessageBeside(FieldRef{Field(field)}).isEmpty());
+        QVERIFY(!inputs.MessageLineOf(FieldRef{Field(field)})->text().isEmpty());
+        QCOMPARE(places(), before);
+
+        Type(entry, typed);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QVERIFY(plot.HasPlot());
+        QVERIFY(!plot.ShowsStale());
+        QVERIFY(!window.Parts().Stale());
+        QCOMPARE(places(), before);
+    }
+
+    // 1366×768 less a panel and a title bar, with every group of entries shown and a message in each.
+    void NothingInTheInputsIsClippedOnASmallScreen()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        auto settings = ThreeWayDesign();
+        settings.drivers[1] = settings.drivers[0];
+        settings.drivers[1]->re = "x";
+        settings.drivers[2] = crossover::design::DriverSettings{};
+        settings.drivers[2]->zma = "a/measurement/that/is/nowhere/to/be/found/tweeter.zma";
+        settings.drivers[2]->offset = "12";
+        settings.grid.from = "x";
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Shown after the window is: the messages and the measurements come while it is open.
+        window.Apply(settings);
+        QCoreApplication::sendPostedEvents();
+        auto& inputs = window.Inputs();
+        QVERIFY(inputs.MeasuredShown()->isChecked());
+        for (const FieldRef field : {FieldRef{Field::Re, Driver::Midrange}, FieldRef{Field::Offset, Driver::Tweeter},
+                                     FieldRef{Field::From}})
+            QVERIFY2(!inputs.MessageBeside(field).isEmpty(), qPrintable(window.StatusText()));
+        const auto* scroll = window.findChild<QScrollArea*>();
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QStringList clipped;
+        for (const QWidget* widget : inputs.findChildren<QWidget*>()) {
+            if (!widget->isVisible())
+                continue;
+            const int right = widget->mapTo(scroll->viewport(), QPoint(widget->width(), 0)).x();
+            const int lines = widget->fontMetrics().height();
+            if (right > scroll->viewport()->width() || widget->height() < std::min(lines, widget->sizeHint().height()))
+                clipped.append(QStringLiteral("%1 \"%2\" %3×%4 to %5")
+                                   .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                        widget->property("text").toString())
+                                   .arg(widget->width())
+                                   .arg(widget->height())
+                                   .arg(right));
+        }
+        QCOMPARE(clipped, QStringList());
+    }
+
+    void TheWindowIsNamedForTheDesignAndExportsBesideIt()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("three-way.json"));
+        crossover::design::SaveDesign(path.toStdString(), ThreeWayDesign(), '.');
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(path));
+        QCOMPARE(window.windowTitle(), QStringLiteral("three-way.json[*] – Skúška – Návrh výhybky"));
+        Paste(*window.Inputs().TitleEntry(), QStringLiteral("Iná"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("three-way.json[*] – Iná – Návrh výhybky"));
+        // A sentence that another may follow.
+        QVERIFY2(window.StatusText().endsWith(QStringLiteral(" Hz.")), qPrintable(window.StatusText()));
+
+        QAction* svg = nullptr;
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == QStringLiteral("Priebeh ako &SVG…"))
+                svg = action;
+        QVERIFY(svg != nullptr);
+        svg->trigger();
+        QCOMPARE(dialogs.suggested, folder.filePath(QStringLiteral("three-way.svg")));
+    }
+
+    // printf follows LC_NUMERIC, which a Qt program takes from the user's locale.
+    void ADeviationIsWrittenTheSameUnderACommaCLocale()
+    {
+        QTemporaryDir locales;
+        const QString made = locales.filePath(QStringLiteral("sk_SK.UTF-8"));
+        QProcess::execute(QStringLiteral("localedef"), {"-i", "sk_SK", "-f", "UTF-8", made});
+        qputenv("LOCPATH", locales.path().toLocal8Bit());
+        const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        const bool comma = std::setlocale(LC_NUMERIC, "sk_SK.UTF-8") != nullptr && *std::localeconv()->decimal_point == ',';
+        const std::string minus = crossover::designer::DeviationText(-8.11L);
+        const std::string plus = crossover::designer::DeviationText(9.68L);
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        qunsetenv("LOCPATH");
+        QVERIFY2(comma, "localedef could not make sk_SK.UTF-8");
+        QCOMPARE(minus, std::string("-8.11"));
+        QCOMPARE(plus, std::string("+9.68"));
+    }
+
+    void CopiedPartsHaveEachNumberInAColumn()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayVariant(QStringLiteral("real parts")).first);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        window.Parts().Copy();
+        QStringList lines = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList header = lines.takeFirst().split(QLatin1Char('\t'));
+        const auto column = [&header](const char* name) { return int(header.indexOf(QString::fromUtf8(name))); };
+        const int turns = column("Závity"), wire = column("Drôt (mm)"), length = column("Dĺžka drôtu (m)"),
+                  rating = column("Namáhanie"), unit = column("Jednotka namáhania"), hertz = column("Pri frekvencii (Hz)");
+        QVERIFY(std::min({turns, wire, length, rating, unit, hertz}) > 0);
+        QCOMPARE(lines.size(), int(window.Parts().Rows().size()));
+        int coils = 0, stressed = 0;
+        for (int r = 0; r < lines.size(); ++r) {
+            const QStringList cells = lines[r].split(QLatin1Char('\t'));
+            QCOMPARE(cells.size(), header.size());
+            const auto& row = window.Parts().Rows()[std::size_t(r)];
+            const auto number = [](const QString& text) {
+                bool ok = false;
+                text.toDouble(&ok);
+                return ok;
+            };
+            if (!cells[turns].isEmpty()) {
+                QVERIFY(number(cells[turns]) && number(cells[length]));
+                QCOMPARE(cells[wire], QStringLiteral("0.8"));
+                QVERIFY(QString::fromStdString(row.winding).startsWith(cells[turns] + " závitov, drôt " + cells[length] + " m"));
+                ++coils;
+            }
+            if (!cells[rating].isEmpty()) {
+                QVERIFY(number(cells[rating]) && number(cells[hertz]));
+                QVERIFY((QStringList{"W", "V rms", "A rms"}.contains(cells[unit])));
+                QVERIFY(QString::fromStdString(row.stress).startsWith(cells[rating] + " " + cells[unit] + " pri "));
+                ++stressed;
+            }
+        }
+        QVERIFY(coils >= 6);
+        QVERIFY(stressed > coils);
+    }
+
+    void ABandThatCannotBeDrawnIsSaidAndTheWindowGoesOn_data()
+    {
+        QTest::addColumn<bool>("memory");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("out of memory") << true << QStringLiteral(" Pásmo tolerancií sa nedá vypočítať, nestačí pamäť.");
+        QTest::newRow("no thread") << false
+                                   << QStringLiteral(" Pásmo tolerancií sa nedá vypočítať (chyba systému %1).")
+                                          .arg(int(std::errc::resource_unavailable_try_again));
+    }
+
+    void ABandThatCannotBeDrawnIsSaidAndTheWindowGoesOn()
+    {
+        QFETCH(bool, memory);
+        QFETCH(QString, said);
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.DrawBandsWith([memory](const crossover::designer::Calculation&,
+                                      const std::atomic<bool>*) -> crossover::analysis::ToleranceBands {
+            if (memory)
+                throw std::bad_alloc();
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->toleranceL = "5";
+        window.Apply(settings);
+        QTRY_VERIFY(!window.BandPending());
+        QVERIFY2(window.StatusText().startsWith(QStringLiteral("Vypočítané.")), qPrintable(window.StatusText()));
+        QVERIFY2(window.StatusText().endsWith(said), qPrintable(window.StatusText()));
+        QVERIFY(window.PlotArea().Plot().HasPlot());
+        // A file would lack its band: it is not written, and the user is told why.
+        QTemporaryDir folder;
+        QVERIFY(!window.ExportResponse(folder.filePath(QStringLiteral("r.csv"))));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.front().contains(said.mid(2, said.size() - 3)), qPrintable(dialogs.errors.front()));
+
+        window.DrawBandsWith({});
+        Type(*window.Inputs().Entry(FieldRef{Field::ToleranceL}), QStringLiteral("6"));
+        QTRY_VERIFY(window.Result().report.bands.has_value());
+        QVERIFY(!window.StatusText().contains(QStringLiteral("nedá")));
+    }
+
+    // The band being drawn is waited for, not drawn a second time on the window's thread.
+    void AnExportWaitsForTheBandBeingDrawn()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        std::mutex guard;
+        QList<QThread*> threads;
+        window.DrawBandsWith([&](const crossover::designer::Calculation& calculation, const std::atomic<bool>* stop) {
+            {
+                const std::lock_guard lock(guard);
+                threads.append(QThread::currentThread());
+            }
+            return crossover::designer::BandOf(calculation, stop);
+        });
+        QSignalSpy started(&window, &DesignWindow::BandStarted);
+        auto settings = ThreeWayDesign();
+        settings.realParts = crossover::design::RealPartsSettings{};
+        settings.realParts->toleranceL = "5";
+        settings.realParts->samples = "2000";
+        window.Apply(settings);
+        QTRY_COMPARE(started.count(), 1);
+        QVERIFY(window.ExportResponse(folder.filePath(QStringLiteral("r.csv"))));
+        QVERIFY(window.Result().report.bands.has_value());
+        const std::lock_guard lock(guard);
+        QCOMPARE(threads.size(), 1);
+        QVERIFY(threads.front() != QThread::currentThread());
+    }
+
+    // An editor saves by deleting the file and writing it anew.
+    void AMeasurementDeletedAndWrittenAnewIsReadAgain()
+    {
+        QTemporaryDir folder;
+        const QString zma = folder.filePath(QStringLiteral("tweeter.zma"));
+        WriteImpedance(zma, 6);
+        auto settings = ThreeWayDesign();
+        settings.drivers[2] = crossover::design::DriverSettings{};
+        settings.drivers[2]->zma = zma.toStdString();
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        const long double before = window.Result().report.exact.pages.front().minimumLoadOhms;
+
+        QVERIFY(QFile::remove(zma));
+        QTRY_VERIFY(!window.Result().Analysed());
+        WriteImpedance(zma, 3);
+        QTRY_VERIFY(window.Result().Analysed());
+        QVERIFY(window.Result().report.exact.pages.front().minimumLoadOhms < before);
+        // And watched again, as before it was deleted.
+        const int calculations = window.Calculations();
+        WriteImpedance(zma, 4);
+        QTRY_VERIFY(window.Calculations() > calculations);
+    }
+
 };
 
 int main(int argc, char** argv)
