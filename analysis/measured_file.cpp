@@ -207,7 +207,7 @@ public:
         // every ASCII character: read as ASCII its numbers would fall apart.
         if (number == 1
             && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string_view::npos))
-            Fail(0, "is UTF-16 text, or holds zero bytes; ASCII or UTF-8 text is read");
+            Fail(0, {MeasurementFault::Utf16});
         if (CommentOrBlank(line))
             return;
         Split(line, row_);
@@ -227,7 +227,7 @@ public:
                     Skipped(number, values_.empty() ? std::string_view() : field);
                     return;
                 }
-                Fail(number, Quoted(field) + " is not a number");
+                Fail(number, {MeasurementFault::NotANumber, std::string(field)});
             }
             values_.push_back(value);
             faults_.resize(values_.size());
@@ -235,12 +235,12 @@ public:
         }
         for (std::size_t i = 0; i < values_.size(); ++i) {
             if (faults_[i] == Parse::OutOfRange)
-                Fail(number, Quoted(row_.fields[i]) + " is out of range");
+                Fail(number, {MeasurementFault::OutOfRange, std::string(row_.fields[i])});
             if (faults_[i] == Parse::NotFinite)
-                Fail(number, Quoted(row_.fields[i]) + " is not a finite number");
+                Fail(number, {MeasurementFault::NotFinite, std::string(row_.fields[i])});
         }
         if (row_.emptyField)
-            Fail(number, "a field is empty");
+            Fail(number, {MeasurementFault::EmptyField});
         Check(number);
         if (!started) {
             firstLine_ = number;
@@ -261,11 +261,11 @@ public:
     Measurement Finish(std::size_t lines)
     {
         if (result_.hertz.empty() && clueLine_ != 0)
-            Fail(clueLine_, "has no rows of numbers: " + Quoted(clue_) + " after a number is not a number");
+            Fail(clueLine_, {MeasurementFault::UnitAfterNumber, std::string(clue_)});
         if (result_.hertz.empty())
-            Fail(0, "has no rows of numbers");
+            Fail(0, {MeasurementFault::NoRows});
         if (result_.hertz.size() < 2)
-            Fail(lines, "has only one row of numbers; at least two are needed");
+            Fail(lines, {MeasurementFault::OneRow});
         return std::move(result_);
     }
 
@@ -281,7 +281,7 @@ private:
         }
     }
 
-    [[noreturn]] void Fail(std::size_t line, std::string problem) const
+    [[noreturn]] void Fail(std::size_t line, MeasurementProblem problem) const
     {
         throw EMeasurementFile(name_, line, std::move(problem));
     }
@@ -292,22 +292,18 @@ private:
         const std::size_t count = values_.size();
         if (result_.hertz.empty()) {
             if (pressure && count > 3)
-                Fail(number, "has " + std::to_string(count)
-                                 + " numbers where a pressure file has frequency, level and phase (optional)");
+                Fail(number, {MeasurementFault::PressureColumns, {}, count});
             if (!pressure && count != 3)
-                Fail(number, "has " + std::to_string(count)
-                                 + " numbers where an impedance file has frequency, magnitude and phase");
+                Fail(number, {MeasurementFault::ImpedanceColumns, {}, count});
         } else if (count != (result_.HasPhase() ? 3u : 2u)) {
-            Fail(number, "has " + std::to_string(count) + " numbers where line " + std::to_string(firstLine_)
-                             + " has " + (result_.HasPhase() ? "3" : "2"));
+            Fail(number, {MeasurementFault::ColumnsDiffer, {}, count, firstLine_, result_.HasPhase() ? 3u : 2u});
         }
         if (!(values_[0] > 0))
-            Fail(number, "the frequency " + Quoted(row_.fields[0]) + " is not above 0");
+            Fail(number, {MeasurementFault::FrequencyNotPositive, std::string(row_.fields[0])});
         if (!result_.hertz.empty() && !(values_[0] > result_.hertz.back()))
-            Fail(number, "the frequency " + Quoted(row_.fields[0]) + " does not rise above line "
-                             + std::to_string(previousLine_) + "'s");
+            Fail(number, {MeasurementFault::FrequencyNotRising, std::string(row_.fields[0]), 0, previousLine_});
         if (!pressure && !(values_[1] > 0))
-            Fail(number, "the impedance " + Quoted(row_.fields[1]) + " is not above 0");
+            Fail(number, {MeasurementFault::ImpedanceNotPositive, std::string(row_.fields[1])});
     }
 
     const std::string& name_;
@@ -385,14 +381,47 @@ std::size_t ReadUpTo(int fd, char* data, std::size_t size, const Unreadable& unr
     return done;
 }
 
+// The problem in crossover-calc's words.
+std::string ProblemText(const MeasurementProblem& p)
+{
+    const std::string field = Quoted(p.field);
+    switch (p.fault) {
+    case MeasurementFault::Unreadable: return "cannot be read: " + std::string(std::strerror(p.error));
+    case MeasurementFault::NotRegularFile: return "is not a regular file";
+    case MeasurementFault::TooLarge: return "is larger than 16 MiB";
+    case MeasurementFault::Utf16: return "is UTF-16 text, or holds zero bytes; ASCII or UTF-8 text is read";
+    case MeasurementFault::NotANumber: return field + " is not a number";
+    case MeasurementFault::OutOfRange: return field + " is out of range";
+    case MeasurementFault::NotFinite: return field + " is not a finite number";
+    case MeasurementFault::EmptyField: return "a field is empty";
+    case MeasurementFault::UnitAfterNumber: return "has no rows of numbers: " + field + " after a number is not a number";
+    case MeasurementFault::NoRows: return "has no rows of numbers";
+    case MeasurementFault::OneRow: return "has only one row of numbers; at least two are needed";
+    case MeasurementFault::PressureColumns:
+        return "has " + std::to_string(p.count)
+               + " numbers where a pressure file has frequency, level and phase (optional)";
+    case MeasurementFault::ImpedanceColumns:
+        return "has " + std::to_string(p.count) + " numbers where an impedance file has frequency, magnitude and phase";
+    case MeasurementFault::ColumnsDiffer:
+        return "has " + std::to_string(p.count) + " numbers where line " + std::to_string(p.otherLine) + " has "
+               + std::to_string(p.otherCount);
+    case MeasurementFault::FrequencyNotPositive: return "the frequency " + field + " is not above 0";
+    case MeasurementFault::FrequencyNotRising:
+        return "the frequency " + field + " does not rise above line " + std::to_string(p.otherLine) + "'s";
+    case MeasurementFault::ImpedanceNotPositive: return "the impedance " + field + " is not above 0";
+    }
+    return {};
+}
+
 }  // namespace
 
-EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable)
-    : Exception(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + problem),
+EMeasurementFile::EMeasurementFile(std::string file, std::size_t line, MeasurementProblem problem)
+    : Exception(file + (line ? ":" + std::to_string(line) : std::string()) + ": " + ProblemText(problem)),
       file_(std::move(file)),
       line_(line),
       problem_(std::move(problem)),
-      unreadable_(unreadable)
+      problemText_(ProblemText(problem_)),
+      unreadable_(problem_.fault == MeasurementFault::Unreadable || problem_.fault == MeasurementFault::NotRegularFile)
 {
 }
 
@@ -400,7 +429,7 @@ Measurement ParseMeasurement(std::string_view text, MeasurementKind kind, const 
 {
     const FloatingPointScope scope;
     if (text.size() > kMeasurementFileLimit)
-        throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+        throw EMeasurementFile(name, 0, {MeasurementFault::TooLarge});
     Parser parser(kind, name, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     Lines lines(parser);
     lines.Feed(text, true);
@@ -412,7 +441,7 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
     const FloatingPointScope scope;
     const std::string name = file.string();
     const auto unreadable = [&name](int error) {
-        return EMeasurementFile(name, 0, "cannot be read: " + std::string(std::strerror(error)), true);
+        return EMeasurementFile(name, 0, {MeasurementFault::Unreadable, {}, 0, 0, 0, error});
     };
     // A FIFO opens at once without a writer, and is refused below like any file
     // that is not a regular one, rather than waited on forever.
@@ -429,10 +458,10 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
     if (S_ISDIR(status.st_mode))
         throw unreadable(EISDIR);
     if (!S_ISREG(status.st_mode))
-        throw EMeasurementFile(name, 0, "is not a regular file", true);
+        throw EMeasurementFile(name, 0, {MeasurementFault::NotRegularFile});
     const std::uintmax_t size = static_cast<std::uintmax_t>(status.st_size);
     if (size > kMeasurementFileLimit)
-        throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+        throw EMeasurementFile(name, 0, {MeasurementFault::TooLarge});
     // Parsed piece by piece, so that one small buffer serves the whole file:
     // a buffer the size of the file costs more in fresh pages than its parsing.
     // A file of any kind stops being read one piece past the limit.
@@ -450,7 +479,7 @@ Measurement ReadMeasurement(const std::filesystem::path& file, MeasurementKind k
         have += got;
         total += got;
         if (total > kMeasurementFileLimit)
-            throw EMeasurementFile(name, 0, "is larger than 16 MiB");
+            throw EMeasurementFile(name, 0, {MeasurementFault::TooLarge});
         const bool last = got < wanted;
         if (!parser) {
             // Room for the rows from the lines of the first piece, scaled to the

@@ -28,14 +28,52 @@ struct Measurement {
 // takes about 300 kB.
 inline constexpr std::size_t kMeasurementFileLimit = 16 * 1024 * 1024;
 
+// What is wrong with a measurement file, for a front end to say in its own words.
+enum class MeasurementFault {
+    Unreadable,            // `error` the system's error number
+    NotRegularFile,
+    TooLarge,
+    Utf16,
+    NotANumber,            // `field`
+    OutOfRange,            // `field`
+    NotFinite,             // `field`
+    EmptyField,
+    UnitAfterNumber,       // `field`: a header row ending in its unit
+    NoRows,
+    OneRow,
+    PressureColumns,       // `count` numbers in the first row
+    ImpedanceColumns,      // `count` numbers in the first row
+    ColumnsDiffer,         // `count` numbers where line `otherLine` has `otherCount`
+    FrequencyNotPositive,  // `field`
+    FrequencyNotRising,    // `field`, not above line `otherLine`'s
+    ImpedanceNotPositive,  // `field`
+};
+
+struct MeasurementProblem {
+    MeasurementProblem(MeasurementFault fault, std::string field = {}, std::size_t count = 0, std::size_t otherLine = 0,
+                       std::size_t otherCount = 0, int error = 0)
+        : fault(fault), field(std::move(field)), count(count), otherLine(otherLine), otherCount(otherCount), error(error)
+    {
+    }
+
+    MeasurementFault fault;
+    std::string field;
+    std::size_t count = 0;
+    std::size_t otherLine = 0;
+    std::size_t otherCount = 0;
+    int error = 0;
+};
+
 // A file that cannot be used, with the line at fault (0 for the file as a whole).
 // The message reads "FILE:LINE: PROBLEM", or "FILE: PROBLEM" without a line.
 class EMeasurementFile : public Exception {
 public:
-    EMeasurementFile(std::string file, std::size_t line, std::string problem, bool unreadable = false);
+    EMeasurementFile(std::string file, std::size_t line, MeasurementProblem problem);
     const std::string& File() const noexcept { return file_; }
     std::size_t Line() const noexcept { return line_; }
-    const std::string& Problem() const noexcept { return problem_; }
+    // In English, as crossover-calc says it.
+    const std::string& Problem() const noexcept { return problemText_; }
+    const MeasurementProblem& Fault() const noexcept { return problem_; }
     // The file could not be opened or read at all, as against read and found wrong:
     // a caller tells a missing input from bad data by it.
     bool Unreadable() const noexcept { return unreadable_; }
@@ -43,7 +81,8 @@ public:
 private:
     std::string file_;
     std::size_t line_;
-    std::string problem_;
+    MeasurementProblem problem_;
+    std::string problemText_;
     bool unreadable_;
 };
 

@@ -39,7 +39,7 @@ public:
     DesignSettings Read(const JsonValue& root) const
     {
         if (root.kind != Kind::Object)
-            throw DesignContentError(name_ + ": a design is a JSON object");
+            throw DesignContentError(name_ + ": a design is a JSON object", {DesignFault::NotAnObject});
         // Format and version first: a newer file may well hold fields unknown here.
         CheckFormat(First(root, "format"));
         CheckVersion(First(root, "version"));
@@ -56,7 +56,7 @@ public:
         if (const std::optional<std::string> series = OptionalText(top, "series", "")) {
             design.series = analysis::SeriesByName(*series);
             if (!design.series)
-                Fail("series", "must be E6, E12, E24, E48, E96 or E192");
+                Fail("series", DesignFault::MustBeSeries, "must be E6, E12, E24, E48, E96 or E192");
         }
         if (const JsonValue* invert = Find(top, "invert"))
             design.inversion = ReadInversion(*invert);
@@ -72,9 +72,10 @@ public:
 private:
     using Members = std::map<std::string_view, const JsonValue*>;
 
-    [[noreturn]] void Fail(const std::string& path, const std::string& what) const
+    [[noreturn]] void Fail(const std::string& path, DesignFault fault, const std::string& what,
+                           const std::string& value = {}) const
     {
-        throw DesignContentError(name_ + ": " + path + ": " + what);
+        throw DesignContentError(name_ + ": " + path + ": " + what, {fault, path, value});
     }
 
     static const JsonValue* First(const JsonValue& object, std::string_view key)
@@ -89,13 +90,13 @@ private:
     Members Object(const JsonValue& value, const std::string& path, std::initializer_list<std::string_view> keys) const
     {
         if (value.kind != Kind::Object)
-            Fail(path, "must be an object");
+            Fail(path, DesignFault::MustBeObject, "must be an object");
         Members members;
         for (const auto& [key, member] : value.members) {
             if (std::find(keys.begin(), keys.end(), key) == keys.end())
-                Fail(Child(path, key), "unknown field");
+                Fail(Child(path, key), DesignFault::UnknownField, "unknown field");
             if (!members.emplace(key, &member).second)
-                Fail(Child(path, key), "given twice");
+                Fail(Child(path, key), DesignFault::GivenTwice, "given twice");
         }
         return members;
     }
@@ -110,37 +111,37 @@ private:
     {
         const JsonValue* value = Find(members, key);
         if (!value)
-            Fail(Child(path, key), "missing");
+            Fail(Child(path, key), DesignFault::Missing, "missing");
         return *value;
     }
 
     void CheckFormat(const JsonValue* format) const
     {
         if (!format)
-            Fail("format", "missing");
+            Fail("format", DesignFault::Missing, "missing");
         if (format->kind != Kind::String || format->text != kDesignFormat)
-            Fail("format", "must be \"" + std::string(kDesignFormat) + "\"");
+            Fail("format", DesignFault::MustBeFormat, "must be \"" + std::string(kDesignFormat) + "\"");
     }
 
     void CheckVersion(const JsonValue* version) const
     {
         if (!version)
-            Fail("version", "missing");
+            Fail("version", DesignFault::Missing, "missing");
         const std::string& text = version->text;
         const bool whole = version->kind == Kind::Number && text.find_first_not_of("-0123456789") == std::string::npos;
         if (!whole)
-            Fail("version", "must be a whole number");
+            Fail("version", DesignFault::MustBeWholeNumber, "must be a whole number");
         if (text == std::to_string(kDesignVersion))
             return;
         if (text.starts_with('-') || text == "0")
-            Fail("version", "must be 1 or more");
-        Fail("version", text + " is newer than " + std::to_string(kDesignVersion) + ", the newest this program reads");
+            Fail("version", DesignFault::MustBeOneOrMore, "must be 1 or more");
+        Fail("version", DesignFault::NewerVersion, text + " is newer than " + std::to_string(kDesignVersion) + ", the newest this program reads", text);
     }
 
     std::string Text(const JsonValue& value, const std::string& path) const
     {
         if (value.kind != Kind::String)
-            Fail(path, "must be a text");
+            Fail(path, DesignFault::MustBeText, "must be a text");
         return value.text;
     }
 
@@ -153,7 +154,7 @@ private:
     std::string Typed(const JsonValue& value, const std::string& path) const
     {
         if (value.kind != Kind::Number && value.kind != Kind::String)
-            Fail(path, "must be a number or a text");
+            Fail(path, DesignFault::MustBeNumberOrText, "must be a number or a text");
         return detail::SwapSeparator(value.text, separator_);
     }
 
@@ -170,7 +171,7 @@ private:
                                                         "upper", "attenuation"});
         const JsonValue& bands = Required(system, "bands", "system");
         if (bands.kind != Kind::Number || (bands.text != "2" && bands.text != "3"))
-            Fail("system.bands", "must be 2 or 3");
+            Fail("system.bands", DesignFault::MustBeBands, "must be 2 or 3");
         design.bands = bands.text == "2" ? Bands::TwoWay : Bands::ThreeWay;
         const bool threeWay = design.bands == Bands::ThreeWay;
         // Those the band choice uses are required; the others may stay as typed.
@@ -214,16 +215,16 @@ private:
                                      std::initializer_list<std::string_view> names, const std::string& expected) const
     {
         if (value.kind != Kind::Array)
-            Fail(path, "must be a list");
+            Fail(path, DesignFault::MustBeList, "must be a list");
         std::vector<std::size_t> chosen;
         for (std::size_t i = 0; i < value.items.size(); ++i) {
             const std::string name = Text(value.items[i], Item(path, i));
             const auto found = std::find(names.begin(), names.end(), name);
             if (found == names.end())
-                Fail(Item(path, i), "must be " + expected);
+                Fail(Item(path, i), DesignFault::MustBeName, "must be " + expected);
             const auto index = static_cast<std::size_t>(found - names.begin());
             if (std::find(chosen.begin(), chosen.end(), index) != chosen.end())
-                Fail(Item(path, i), "given twice");
+                Fail(Item(path, i), DesignFault::GivenTwice, "given twice");
             chosen.push_back(index);
         }
         return chosen;
@@ -272,10 +273,10 @@ private:
         if (const JsonValue* dcr = Find(fields, "dcr")) {
             const std::string dcrPath = Child(path, "dcr");
             if (dcr->kind != Kind::Object)
-                Fail(dcrPath, "must be an object");
+                Fail(dcrPath, DesignFault::MustBeObject, "must be an object");
             for (const auto& [cell, ohms] : dcr->members)
                 if (!parts.dcr.emplace(cell, Typed(ohms, Child(dcrPath, cell))).second)
-                    Fail(Child(dcrPath, cell), "given twice");
+                    Fail(Child(dcrPath, cell), DesignFault::GivenTwice, "given twice");
         }
         parts.power = OptionalTyped(fields, "power", path);
         parts.voltage = OptionalTyped(fields, "voltage", path);
@@ -298,7 +299,9 @@ private:
 // At most one byte over the limit, which is enough to know it is over.
 std::string ReadAtMostOverLimit(const std::string& path)
 {
-    const auto fail = [&](int error) { throw DesignReadError(path + ": cannot be read: " + std::strerror(error)); };
+    const auto fail = [&](int error) {
+        throw DesignReadError(path + ": cannot be read: " + std::strerror(error), {DesignFault::Unreadable, {}, {}, 0, 0, error});
+    };
     // A FIFO opens at once without a writer, and is refused below like any file
     // that is not a regular one, rather than waited on forever.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -312,7 +315,7 @@ std::string ReadAtMostOverLimit(const std::string& path)
     }
     if (!S_ISREG(status.st_mode)) {
         close(fd);
-        throw DesignReadError(path + ": is not a regular file");
+        throw DesignReadError(path + ": is not a regular file", {DesignFault::NotRegularFile});
     }
     std::string content(kMaximumDesignBytes + 1, '\0');
     std::size_t done = 0;
@@ -342,7 +345,7 @@ DesignSettings ParseDesign(std::string_view content, const std::string& name, ch
     // mode: a number near the limit must not be refused under one mode only.
     FloatingPointScope scope;
     if (content.size() > kMaximumDesignBytes)
-        throw DesignContentError(name + ": larger than 1 MiB, which no design is");
+        throw DesignContentError(name + ": larger than 1 MiB, which no design is", {DesignFault::TooLarge});
     return Reader(name, separator).Read(detail::ParseJson(content, name));
 }
 

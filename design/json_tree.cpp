@@ -25,6 +25,7 @@ class TreeBuilder : public nlohmann::json_sax<json> {
 public:
     JsonValue root;
     std::string failure;                  // what stopped the parse
+    DesignFault fault = DesignFault::NotJson;
     std::optional<std::size_t> stoppedAt;  // characters read, for a syntax error
 
     bool null() override { return Leaf({JsonValue::Kind::Null, {}, {}, {}}); }
@@ -60,6 +61,7 @@ public:
     {
         stoppedAt = position;
         failure = error.id == 406 ? "number too large" : "invalid JSON";
+        fault = error.id == 406 ? DesignFault::JsonNumberTooLarge : DesignFault::NotJson;
         return false;
     }
 
@@ -93,6 +95,7 @@ private:
     {
         if (open_.size() >= kMaximumJsonDepth) {
             failure = "values nested more than " + std::to_string(kMaximumJsonDepth) + " deep";
+            fault = DesignFault::JsonTooDeep;
             return false;
         }
         open_.push_back(Add({kind, {}, {}, {}}));
@@ -110,13 +113,19 @@ private:
 };
 
 // Line and column, from 1, of the character the parser stopped at.
-std::string Place(std::string_view content, std::size_t charactersRead)
+std::pair<std::size_t, std::size_t> PlaceOf(std::string_view content, std::size_t charactersRead)
 {
     const std::size_t at = std::min(charactersRead > 0 ? charactersRead - 1 : 0, content.size());
     const std::string_view before = content.substr(0, at);
     const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+    return {line, at - lineStart + 1};
+}
+
+std::string Place(std::string_view content, std::size_t charactersRead)
+{
+    const auto [line, column] = PlaceOf(content, charactersRead);
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 void Print(const JsonValue& value, const std::string& path, int depth, std::string& out);
@@ -193,9 +202,12 @@ JsonValue ParseJson(std::string_view content, const std::string& name)
 {
     TreeBuilder builder;
     if (!json::sax_parse(content.begin(), content.end(), &builder)) {
-        if (builder.stoppedAt)
-            throw DesignContentError(name + ": " + Place(content, *builder.stoppedAt) + ": " + builder.failure);
-        throw DesignContentError(name + ": " + builder.failure);
+        if (builder.stoppedAt) {
+            const auto [line, column] = PlaceOf(content, *builder.stoppedAt);
+            throw DesignContentError(name + ": " + Place(content, *builder.stoppedAt) + ": " + builder.failure,
+                                     {builder.fault, {}, {}, line, column});
+        }
+        throw DesignContentError(name + ": " + builder.failure, {builder.fault});
     }
     return std::move(builder.root);
 }

@@ -30,6 +30,7 @@
 
 #include "atomic_file.h"
 #include "design_file.h"
+#include "file_texts.h"
 #include "designer_application.h"
 #include "inputs_panel.h"
 #include "parts_view.h"
@@ -314,7 +315,7 @@ void DesignWindow::Recalculate()
 {
     Calculation fresh;
     // Measured files are named from the design file's folder, as crossover-calc names them.
-    Calculate(settings_, DesignFolder().toStdString(), fresh);
+    Calculate(settings_, MeasurementsFolder().toStdString(), fresh);
     // A design is wrong for a moment on its way to the next right one: its last curves
     // and parts stay in sight, greyed, until it is right again.
     if (fresh.Analysed())
@@ -431,6 +432,18 @@ void DesignWindow::ShowSummary()
 
 QString DesignWindow::DesignFolder() const { return path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath(); }
 
+// As crossover-calc --design names it from the working folder: relative within
+// that folder, so that both programs name the measured files alike in the files.
+QString DesignWindow::MeasurementsFolder() const
+{
+    if (path_.isEmpty())
+        return QString();
+    const QString relative = QDir::current().relativeFilePath(DesignFolder());
+    if (relative == QStringLiteral("."))
+        return QString();
+    return relative.startsWith(QStringLiteral("..")) || QDir::isAbsolutePath(relative) ? DesignFolder() : relative;
+}
+
 void DesignWindow::ChooseMeasurement(FieldRef field)
 {
     const QString folder = path_.isEmpty() ? QDir::currentPath() : DesignFolder();
@@ -537,6 +550,12 @@ bool DesignWindow::OpenFile(const QString& path)
     design::DesignSettings settings;
     try {
         settings = design::ReadDesign(path.toStdString(), DecimalSeparator());
+    } catch (const design::DesignError& error) {
+        const QString text = tr("Návrh sa nedá otvoriť: %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(DesignFileText(error)));
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
     } catch (const Exception& error) {
         const QString text = tr("Návrh sa nedá otvoriť: %1").arg(QString::fromStdString(error.Message()));
         status_->setText(text);

@@ -96,6 +96,7 @@ private:
     void ChooseMeasurement(FieldRef field);
     void WatchMeasurements();
     QString DesignFolder() const;
+    QString MeasurementsFolder() const;
     void ResetTo(const design::DesignSettings& settings, const QString& path);
     bool SaveTo(const QString& path);
     bool KeepChangesOrDiscard();

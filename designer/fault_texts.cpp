@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "file_texts.h"
 #include "parts_list.h"
 #include "sheet.h"
 
@@ -104,9 +105,7 @@ Problem DriverProblem(const engine::DriverSetting& setting, const Fault& fault)
     case Parameter::Frd:
         if (fault.kind == FaultKind::Missing)
             return {where, driver + "zadajte súbor!"};
-        // The file's own words name the line at fault.
-        return {where, fault.path + (fault.line ? ":" + std::to_string(fault.line) : std::string()) + ": "
-                           + fault.text};
+        return {where, MeasuredFileText(fault)};
     case Parameter::Offset:
         if (fault.kind == FaultKind::Conflict)
             return {where, driver + "posun platí pre meranie tlaku (.frd)!"};

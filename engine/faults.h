@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "drivers.h"
+#include "measured_file.h"
 
 namespace crossover::engine {
 
@@ -84,6 +85,7 @@ struct Fault {
     std::string path;
     std::size_t line = 0;
     std::string otherText;  // the other setting's text, for a conflict
+    std::optional<analysis::MeasurementProblem> file;  // what is wrong with a measured file
 };
 
 // Whether the settings were read; the calculation's own words are no fault of them.

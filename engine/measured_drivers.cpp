@@ -51,13 +51,15 @@ std::optional<Fault> ReadMeasurements(MeasuredFilesByDriver& measured, Measureme
                 (*file)->rows = store.Read((*file)->path, parameter == Parameter::Zma ? MeasurementKind::Impedance
                                                                                       : MeasurementKind::Pressure);
             } catch (const analysis::EMeasurementFile& error) {
-                return Fault{DriverSetting{driver, parameter},
-                             error.Unreadable() ? FaultKind::FileUnreadable : FaultKind::FileInvalid,
-                             error.Problem(),
-                             std::nullopt,
-                             std::nullopt,
-                             error.File(),
-                             error.Line()};
+                Fault fault{DriverSetting{driver, parameter},
+                            error.Unreadable() ? FaultKind::FileUnreadable : FaultKind::FileInvalid,
+                            error.Problem(),
+                            std::nullopt,
+                            std::nullopt,
+                            error.File(),
+                            error.Line()};
+                fault.file = error.Fault();
+                return fault;
             }
         }
     }

@@ -21,7 +21,7 @@ std::string BandNote(const crossover::analysis::ToleranceRequest& request, char 
             parts += std::string(parts.empty() ? "" : ", ") + name + " ±" + crossover::plot::Short(**percent, separator, 4)
                      + " %";
     return "Pásmo tolerancií: " + WithSeparator("2.5", separator) + " až " + WithSeparator("97.5", separator)
-           + " % z " + std::to_string(request.samples) + " výhybiek (seed " + std::to_string(request.seed)
+           + " % z " + std::to_string(request.samples) + " výhybiek (semienko " + std::to_string(request.seed)
            + "), súčiastky rovnomerne v " + (parts.empty() ? "presných hodnotách" : parts)
            + "; odpor cievok a reproduktory presne.";
 }

@@ -410,6 +410,37 @@ private Q_SLOTS:
         QVERIFY(ours == b.readAll());
     }
 
+    // A measured design's files are named alike by both programs, as the
+    // calculator names them from the working folder.
+    void AMeasuredDesignsExportIsTheCalculatorsFile()
+    {
+        QTemporaryDir folder;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("designs")));
+        WriteImpedance(folder.filePath(QStringLiteral("designs/woofer.zma")), 7);
+        auto settings = ThreeWayDesign();
+        settings.drivers[0]->zma = "woofer.zma";
+        crossover::design::SaveDesign(folder.filePath(QStringLiteral("designs/d.json")).toStdString(), settings, '.');
+
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(folder.filePath(QStringLiteral("designs/d.json"))));
+        QVERIFY(window.Result().Analysed());
+        QVERIFY(window.ExportResponse(folder.filePath(QStringLiteral("window.json"))));
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC), {"--decimal-separator", ".", "--design", "designs/d.json",
+                                                    "--response", "calc.json"});
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QDir::setCurrent(previous);
+        QFile a(folder.filePath(QStringLiteral("window.json"))), b(folder.filePath(QStringLiteral("calc.json")));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray ours = a.readAll();
+        QVERIFY(ours.contains("\"designs/woofer.zma\""));
+        QVERIFY(ours == b.readAll());
+    }
+
     void ChoosingAnAlignmentAddsItsPageToThePartsAndThePlot()
     {
         ScriptedDialogs dialogs;
@@ -1027,11 +1058,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << QString();
-        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral("line");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("súbor sa nedá čítať: súbor neexistuje.");
+        QTest::newRow("not JSON") << QByteArray("{\"format\": ") << QStringLiteral(": riadok 1, stĺpec ");
         QTest::newRow("wrong type")
             << QByteArray(R"({"format": "crossover-design", "version": 1, "system": {"bands": "two"}})")
-            << QStringLiteral("system");
+            << QStringLiteral("pole „system.bands“ musí byť 2 alebo 3.");
+        QTest::newRow("newer") << QByteArray(R"({"format": "crossover-design", "version": 2})")
+                               << QStringLiteral("verzia 2 je novšia ako 1, najnovšia, ktorú tento program číta.");
+        QTest::newRow("unknown field")
+            << QByteArray(R"({"format": "crossover-design", "version": 1, "sytem": {}})")
+            << QStringLiteral("neznáme pole „sytem“.");
     }
 
     void ABadFileLeavesTheDesignAndSaysWhy()
@@ -1058,7 +1094,47 @@ private Q_SLOTS:
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY2(dialogs.errors.front().contains(path), qPrintable(dialogs.errors.front()));
         QVERIFY2(dialogs.errors.front().contains(reason), qPrintable(dialogs.errors.front()));
+        // In the window's language: nothing of the calculator's English words.
+        for (const char* english : {"line", "cannot", "must", "missing", "newer", "unknown", "No such"})
+            QVERIFY2(!dialogs.errors.front().contains(QLatin1String(english)), qPrintable(dialogs.errors.front()));
         QCOMPARE(window.StatusText(), dialogs.errors.front());
+    }
+
+    // A measured file's fault is said in Slovak beside the entry that names it, with the line at fault.
+    void AMeasuredFilesFaultIsSaidInSlovak_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("woofer.frd: súbor sa nedá čítať: súbor neexistuje!");
+        QTest::newRow("falling") << QByteArray("100 90\n1000 90\n500 90\n")
+                                 << QStringLiteral("woofer.frd, riadok 3: frekvencia „500“ nie je väčšia ako v riadku 2!");
+        QTest::newRow("unit") << QByteArray("100 90 dB\n1000 90 dB\n")
+                              << QStringLiteral("woofer.frd, riadok 1: nemá riadky čísel: „dB“ za číslom nie je číslo!");
+        QTest::newRow("no rows") << QByteArray("frequency level\n") << QStringLiteral("woofer.frd: nemá riadky čísel!");
+    }
+
+    void AMeasuredFilesFaultIsSaidInSlovak()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        if (!content.isEmpty()) {
+            QFile file(folder.filePath(QStringLiteral("woofer.frd")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        auto settings = ThreeWayDesign();
+        settings.drivers[0]->frd = "woofer.frd";
+        const QString path = folder.filePath(QStringLiteral("d.json"));
+        crossover::design::SaveDesign(path.toStdString(), settings, '.');
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        QVERIFY(window.OpenFile(path));
+        QDir::setCurrent(previous);
+        QVERIFY(!window.Result().Analysed());
+        QCOMPARE(window.Inputs().MessageBeside(FieldRef{Field::Frd, Driver::Woofer}), reason);
     }
 
     void UnsavedChangesAreAskedAbout()
