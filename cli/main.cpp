@@ -127,7 +127,7 @@ std::optional<std::string> NetlistUsageFault(const CliOptions& options, const Ev
 {
     if (options.netlist.built && !evaluation.standard)
         return "--built needs --series";
-    const std::vector<std::string> ids = NetlistPageIds(evaluation);
+    const std::vector<std::string> ids = NetlistPageIds(*evaluation.report);
     if (std::find(ids.begin(), ids.end(), *options.netlist.page) != ids.end())
         return std::nullopt;
     std::string pages;
@@ -251,11 +251,11 @@ int Run(int argc, char** argv)
         const std::string& path = *options.netlist.path;
         const NetlistValues values = options.netlist.built ? NetlistValues::AsBuilt : NetlistValues::Exact;
         if (const auto reason = WriteFileAtomically(
-                path, [&](std::ostream& out) { WriteNetlist(out, evaluation, *options.netlist.page, values); })) {
+                path, [&](std::ostream& out) { WriteNetlist(out, *evaluation.design, *report, *options.netlist.page, values); })) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }
-        for (const std::string& line : NetlistStandIns(evaluation))
+        for (const std::string& line : NetlistStandIns(*evaluation.design, *report))
             Print(stderr, "crossover-calc: " + line + "\n");
     }
     return kShown;

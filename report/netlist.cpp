@@ -73,11 +73,11 @@ void Chain(std::ostream& out, const std::string& from, const std::string& nodePr
     }
 }
 
-const Design& DesignOf(const engine::Evaluation& evaluation, NetlistValues values, Design& built)
+const Design& DesignOf(const Design& exact, const engine::ResponseReport& report, NetlistValues values, Design& built)
 {
     if (values == NetlistValues::Exact)
-        return *evaluation.design;
-    built = analysis::AsBuilt(*evaluation.design, evaluation.standard->series);
+        return exact;
+    built = analysis::AsBuilt(exact, *analysis::SeriesByName(report.seriesName));
     return built;
 }
 
@@ -86,12 +86,12 @@ bool MeasuredImpedance(const Design& design, Driver driver)
     return design.measured[driver] && design.measured[driver]->impedance;
 }
 
-std::string StandIn(const engine::Evaluation& evaluation, Driver driver)
+std::string StandIn(const Design& design, const engine::ResponseReport& report, Driver driver)
 {
-    const auto& files = evaluation.inputs.drivers.measured[driver];
+    const auto& files = report.measured[driver];
     const std::string file = files && files->impedance ? " (" + files->impedance->path + ")" : "";
     return "the netlist's " + std::string(DriverId(driver)) + " is its nominal "
-           + SpiceNumber(evaluation.design->impedance[driver]) + " ohm resistance: its measured impedance" + file
+           + SpiceNumber(design.impedance[driver]) + " ohm resistance: its measured impedance" + file
            + " is no SPICE element";
 }
 
@@ -166,29 +166,28 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
 
 }  // namespace
 
-std::vector<std::string> NetlistPageIds(const engine::Evaluation& evaluation)
+std::vector<std::string> NetlistPageIds(const engine::ResponseReport& report)
 {
     std::vector<std::string> ids;
-    for (const analysis::PageResponse& page : evaluation.report->exact.pages)
+    for (const analysis::PageResponse& page : report.exact.pages)
         ids.push_back(PageId(page));
     return ids;
 }
 
-std::vector<std::string> NetlistStandIns(const engine::Evaluation& evaluation)
+std::vector<std::string> NetlistStandIns(const Design& design, const engine::ResponseReport& report)
 {
     std::vector<std::string> lines;
     for (const Driver driver : analysis::kDrivers)
-        if (MeasuredImpedance(*evaluation.design, driver))
-            lines.push_back(StandIn(evaluation, driver));
+        if (MeasuredImpedance(design, driver))
+            lines.push_back(StandIn(design, report, driver));
     return lines;
 }
 
-void WriteNetlist(std::ostream& out, const engine::Evaluation& evaluation, const std::string& pageId,
-                  NetlistValues values)
+void WriteNetlist(std::ostream& out, const Design& exact, const engine::ResponseReport& report,
+                  const std::string& pageId, NetlistValues values)
 {
     Design built;
-    const Design& design = DesignOf(evaluation, values, built);
-    const engine::ResponseReport& report = *evaluation.report;
+    const Design& design = DesignOf(exact, report, values, built);
     const analysis::Response& response = values == NetlistValues::Exact ? report.exact : *report.asBuilt;
     const std::vector<PlannedPage> pages = analysis::detail::PlanSections(design, response);
     std::size_t index = 0;
@@ -199,14 +198,14 @@ void WriteNetlist(std::ostream& out, const engine::Evaluation& evaluation, const
     // The first line of a netlist is its title.
     out << "crossover-calc " << pageId << ' '
         << (values == NetlistValues::Exact ? "exact values" : "as built from " + report.seriesName) << '\n';
-    for (const std::string& line : NetlistStandIns(evaluation))
+    for (const std::string& line : NetlistStandIns(exact, report))
         out << "* " << line << '\n';
     out << "* The amplifier is an ideal 1 V source, so each driver's voltage is its section's gain.\n"
         << "V_amp in 0 DC 0 AC 1\n";
     for (const PlannedSection& section : page.sections)
         WriteSection(out, design, page, section);
 
-    const engine::GridInputs& grid = evaluation.inputs.grid;
+    const engine::GridInputs& grid = report.grid;
     out << "* SPICE steps 1/" << grid.pointsPerDecade << " decade from the lowest frequency: its points are the "
         << "response files' where the grid spans whole decades.\n"
         << ".ac dec " << grid.pointsPerDecade << ' ' << SpiceNumber(grid.from) << ' ' << SpiceNumber(grid.to) << '\n'

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "evaluation.h"
+#include "design.h"
+#include "response_report.h"
 
 namespace crossover::report {
 
@@ -13,20 +14,19 @@ namespace crossover::report {
 enum class NetlistValues { Exact, AsBuilt };
 
 // The pages a netlist can be made of, by the response files' ids ("6dB", "LR4/BW3").
-// Precondition: evaluation.Analysed().
-std::vector<std::string> NetlistPageIds(const engine::Evaluation& evaluation);
+std::vector<std::string> NetlistPageIds(const engine::ResponseReport& report);
 
 // One line for each driver that the netlist cannot show as the analysis sees
 // it: a measured impedance is no SPICE element, so its nominal resistance
-// stands in. Precondition: evaluation.Analysed().
-std::vector<std::string> NetlistStandIns(const engine::Evaluation& evaluation);
+// stands in.
+std::vector<std::string> NetlistStandIns(const analysis::Design& design, const engine::ResponseReport& report);
 
 // A plain SPICE netlist of one page: a 1 V AC source, each section's ladder
 // with the pad and the coils' resistances, each driver as its model with its
 // networks across it, an .ac analysis over the design's grid and a .print of
-// every driver's voltage. Preconditions: evaluation.Analysed(), `pageId` is
-// one of NetlistPageIds, and AsBuilt only with a series.
-void WriteNetlist(std::ostream& out, const engine::Evaluation& evaluation, const std::string& pageId,
-                  NetlistValues values);
+// every driver's voltage. Preconditions: `report` is the analysis of the exact
+// `design`, `pageId` is one of NetlistPageIds, and AsBuilt only with a series.
+void WriteNetlist(std::ostream& out, const analysis::Design& design, const engine::ResponseReport& report,
+                  const std::string& pageId, NetlistValues values);
 
 }  // namespace crossover::report
