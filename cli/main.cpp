@@ -250,8 +250,10 @@ int Run(int argc, char** argv)
     if (options.netlist.path) {
         const std::string& path = *options.netlist.path;
         const NetlistValues values = options.netlist.built ? NetlistValues::AsBuilt : NetlistValues::Exact;
-        if (const auto reason = WriteFileAtomically(
-                path, [&](std::ostream& out) { WriteNetlist(out, *evaluation.design, *report, *options.netlist.page, values); })) {
+        const auto write = [&](std::ostream& out) {
+            WriteNetlist(out, *evaluation.design, *report, *options.netlist.page, values);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

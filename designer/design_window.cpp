@@ -654,28 +654,27 @@ void DesignWindow::AskAndExportNetlist()
     const auto& [page, built] = meant[std::size_t(chosen)];
     QString name = page;
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    const QString path = dialogs_.SavePath(this, SuggestedExportName() + QLatin1Char('-') + name + QLatin1String(".cir"),
-                                           tr("SPICE netlist (*.cir)"));
+    const QString suggested = SuggestedExportName() + QLatin1Char('-') + name + QLatin1String(".cir");
+    const QString path = dialogs_.SavePath(this, suggested, tr("SPICE netlist (*.cir)"));
     if (!path.isEmpty())
         ExportNetlist(path, page, built);
 }
 
 bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool built)
 {
-    const auto fail = [this](const QString& why) { return ExportFailed(why); };
     if (!calculation_.Analysed())
-        return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+        return ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
     const std::vector<std::string> ids = NetlistPageIds(calculation_.report);
     if (std::find(ids.begin(), ids.end(), page.toStdString()) == ids.end())
-        return fail(tr("návrh nemá stranu %1").arg(page));
+        return ExportFailed(tr("návrh nemá stranu %1").arg(page));
     if (built && !calculation_.series)
-        return fail(tr("návrh nemá rad štandardných hodnôt"));
+        return ExportFailed(tr("návrh nemá rad štandardných hodnôt"));
     std::ostringstream out;
     WriteNetlist(out, *calculation_.design, calculation_.report, page.toStdString(),
                  built ? NetlistValues::AsBuilt : NetlistValues::Exact);
     if (const auto reason = WriteFileAtomically(path.toStdString(), std::move(out).str()))
-        return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+        return ExportFailed(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
     // A measured impedance is no SPICE element: the file says so, and so does the status line.
     status_->setText(NetlistStandIns(*calculation_.design, calculation_.report).empty()
                          ? tr("Exportované do %1").arg(path)
@@ -685,9 +684,8 @@ bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool 
 
 bool DesignWindow::ExportResponse(const QString& path)
 {
-    const auto fail = [this](const QString& why) { return ExportFailed(why); };
     if (!calculation_.Analysed())
-        return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+        return ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
     // A file has its band, whether or not the window has drawn it yet.
     if (calculation_.BandMissing()) {
@@ -699,7 +697,7 @@ bool DesignWindow::ExportResponse(const QString& path)
         try {
             calculation_.report.bands = (drawBand_ ? drawBand_ : BandDrawing(&BandOf))(calculation_, nullptr);
         } catch (const std::exception& error) {
-            return fail(WhyNoBand(error));
+            return ExportFailed(WhyNoBand(error));
         }
         bandFailure_.clear();
         plot_->Plot().Show(&calculation_.report, QString());
@@ -707,7 +705,7 @@ bool DesignWindow::ExportResponse(const QString& path)
     }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
     if (const auto missing = MissingValuesMessage(calculation_.report))
-        return fail(QString::fromStdString(*missing));
+        return ExportFailed(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         const plot::PlotInput input = ResponsePlotInput(calculation_.report);
@@ -721,18 +719,18 @@ bool DesignWindow::ExportResponse(const QString& path)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-            return fail(tr("obrázok PNG sa nedá vytvoriť"));
+            return ExportFailed(tr("obrázok PNG sa nedá vytvoriť"));
         content = bytes.toStdString();
     } else {
         const ResponseFormat* format = FormatOfPath(path.toStdString());
         if (format == nullptr)
-            return fail(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
+            return ExportFailed(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
         std::ostringstream out;
         format->write(out, calculation_.report, DecimalSeparator());
         content = std::move(out).str();
     }
     if (const auto reason = WriteFileAtomically(path.toStdString(), content))
-        return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+        return ExportFailed(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
     status_->setText(tr("Exportované do %1").arg(path));
     return true;
 }

@@ -100,7 +100,8 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
     const std::string driver(DriverId(section.driver));
     out << "* " << SectionId(section.section) << " section to the " << driver
         << (section.inverted ? ", connected inverted in the acoustic sum" : "") << '\n';
-    std::size_t lastSeries = section.planned.size();
+    // Every ladder the analysis builds starts in series, so the last series part ends at the driver.
+    std::size_t lastSeries = 0;
     for (std::size_t i = 0; i < section.planned.size(); ++i)
         if (section.planned[i].placement == analysis::Placement::Series)
             lastSeries = i;
@@ -126,10 +127,7 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
         if (series)
             node = to;
     }
-    if (lastSeries == section.planned.size())
-        out << "* no part in series: the " << driver << " is across the amplifier\n";
-
-    const std::string at = lastSeries == section.planned.size() ? "in" : driver;
+    const std::string& at = driver;
     const std::vector<CompensationNetwork>* networks = nullptr;
     if (MeasuredImpedance(design, section.driver)) {
         out << "* " << driver << ": a measured impedance, no SPICE element; its nominal resistance stands in\n";
@@ -159,7 +157,8 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
             const std::string kind = network.network == analysis::Network::Zobel ? "zobel" : "notch";
             std::vector<Stage> chain;
             for (const analysis::CompensationPart& part : network.parts)
-                chain.push_back({{ElementName(part.unit, driver + "_" + std::string(part.label)), ToSi(part.unit, part.value)}});
+                chain.push_back(
+                    {{ElementName(part.unit, driver + "_" + std::string(part.label)), ToSi(part.unit, part.value)}});
             Chain(out, at, driver + "_" + kind, chain);
         }
 }

@@ -84,8 +84,8 @@ const std::vector<std::pair<std::string, std::string>> kThreeWayDrivers = {
 const SpicePage kSpicePages[] = {
     {"TwoWay6dB", kTwoWay, "6dB", "", kTwoWayDrivers},
     {"TwoWay12dBPadded", kTwoWay + "--attenuation 3", "12dB", "", kTwoWayDrivers},
-    {"TwoWay18dBModelsWithZobelAndNotchAndCoils", kTwoWay + kModels + "--attenuation 2 --wire 0.8 --dcr 18dB-LP-L1=0.31",
-     "18dB", "", kTwoWayDrivers},
+    {"TwoWay18dBModelsWithZobelAndNotchAndCoils",
+     kTwoWay + kModels + "--attenuation 2 --wire 0.8 --dcr 18dB-LP-L1=0.31", "18dB", "", kTwoWayDrivers},
     {"TwoWay12dBModelsZobelOnlyAsBuilt", kTwoWay + kModels + "--compensate zobel --series E12 --built", "12dB", "E12-",
      kTwoWayDrivers},
     {"TwoWayLr4", kTwoWay + kModels + "--alignment LR4 --wire 1", "LR4", "", kTwoWayDrivers},
