@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ struct SpicePage {
     std::string csvPrefix;  // the as-built columns' series
     std::vector<std::pair<std::string, std::string>> drivers;  // section id, driver id
 };
+
+// A failure names the page by its row, not by its bytes.
+void PrintTo(const SpicePage& page, std::ostream* out) { *out << page.name; }
 
 const std::vector<std::pair<std::string, std::string>> kTwoWayDrivers = {{"LP", "woofer"}, {"HP", "tweeter"}};
 const std::vector<std::pair<std::string, std::string>> kThreeWayDrivers = {
