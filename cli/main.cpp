@@ -20,6 +20,7 @@
 #include "fault_words.h"
 #include "load_warnings.h"
 #include "measured_listing.h"
+#include "netlist.h"
 #include "number_text.h"
 #include "options.h"
 #include "parts_listing.h"
@@ -106,6 +107,35 @@ bool SameFile(const std::string& a, const std::string& b)
     return canonical(a) == canonical(b);
 }
 
+void CheckNetlistOptions(const CliOptions& options)
+{
+    const NetlistOptions& netlist = options.netlist;
+    if (!netlist.path) {
+        if (netlist.page || netlist.built)
+            throw UsageError{"--page and --built go with --netlist"};
+        return;
+    }
+    if (!netlist.page)
+        throw UsageError{"--netlist needs --page"};
+    for (const auto& other : {options.response.path, options.saveDesign})
+        if (other && SameFile(*netlist.path, *other))
+            throw UsageError{"--netlist names the same file as --response or --save-design: " + Echo(*netlist.path)};
+}
+
+// What only the analysed design can tell of the netlist's options: which pages it has.
+std::optional<std::string> NetlistUsageFault(const CliOptions& options, const Evaluation& evaluation)
+{
+    if (options.netlist.built && !evaluation.standard)
+        return "--built needs --series";
+    const std::vector<std::string> ids = NetlistPageIds(*evaluation.report);
+    if (std::find(ids.begin(), ids.end(), *options.netlist.page) != ids.end())
+        return std::nullopt;
+    std::string pages;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        pages += (i == 0 ? "" : i + 1 == ids.size() ? " or " : ", ") + ids[i];
+    return "--page is " + pages + " for this design: " + Echo(*options.netlist.page);
+}
+
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 int Run(int argc, char** argv)
@@ -117,6 +147,7 @@ int Run(int argc, char** argv)
         options = ParseOptions(arguments);
         if (options.saveDesign && options.response.path && SameFile(*options.saveDesign, *options.response.path))
             throw UsageError{"--save-design and --response name the same file: " + Echo(*options.saveDesign)};
+        CheckNetlistOptions(options);
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
@@ -149,6 +180,11 @@ int Run(int argc, char** argv)
                           + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
     }
+    if (options.netlist.path && evaluation.Analysed())
+        if (const auto fault = NetlistUsageFault(options, evaluation)) {
+            Print(stderr, "crossover-calc: " + *fault + "\nTry 'crossover-calc --help' for more information.\n");
+            return kUsageError;
+        }
     // The design is what was asked for, whatever the calculation makes of it.
     if (options.saveDesign) {
         try {
@@ -210,6 +246,19 @@ int Run(int argc, char** argv)
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }
+    }
+    if (options.netlist.path) {
+        const std::string& path = *options.netlist.path;
+        const NetlistValues values = options.netlist.built ? NetlistValues::AsBuilt : NetlistValues::Exact;
+        const auto write = [&](std::ostream& out) {
+            WriteNetlist(out, *evaluation.design, *report, *options.netlist.page, values);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
+            Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
+            return kCannotCreate;
+        }
+        for (const std::string& line : NetlistStandIns(*evaluation.design, *report))
+            Print(stderr, "crossover-calc: " + line + "\n");
     }
     return kShown;
 }

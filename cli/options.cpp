@@ -48,6 +48,10 @@ void ResponseFile(CliOptions& options, const std::string& value)
     options.response.path = value;
 }
 
+void NetlistFile(CliOptions& options, const std::string& value) { options.netlist.path = value; }
+void NetlistPage(CliOptions& options, const std::string& value) { options.netlist.page = value; }
+void NetlistBuilt(CliOptions& options, const std::string&) { options.netlist.built = true; }
+
 void Invert(CliOptions&, const std::string& list)
 {
     if (list != "none") {
@@ -126,6 +130,16 @@ const Option kResponseOptions[] = {
      Invert},
 };
 
+const Option kNetlistOptions[] = {
+    {"--netlist", "FILE",
+     "write a SPICE netlist of the page --page names to FILE (e.g. page.cir): the networks, the pad, the coils' "
+     "resistances and each driver's model with its networks, a 1 V AC source, an .ac analysis over the grid and a "
+     ".print of every driver's voltage; a measured impedance is its nominal resistance there",
+     NetlistFile},
+    {"--page", "ID", "the netlist's page: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3)", NetlistPage},
+    {"--built", "", "the netlist's parts as built from the standard values of --series", NetlistBuilt},
+};
+
 const Option kDriverOptions[] = {
     {"--driver", "NAME:re=R,le=L[,fs=F,qms=Q,qes=Q]",
      "model the driver NAME (woofer, midrange or tweeter) by its voice-coil resistance re (ohms) and inductance "
@@ -157,6 +171,7 @@ const OptionSection kSections[] = {
     {kOptionsSection, kCalculationOptions},
     {kDesignSection, kDesignOptions},
     {kResponseSection, kResponseOptions},
+    {"SPICE netlist (written only when the calculation ends with results):", kNetlistOptions},
     {kDriversSection, kDriverOptions},
     {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
     {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
@@ -235,7 +250,7 @@ std::string MakeUsage()
         "      place are named), or the response cannot be computed at some frequency\n"
         "      of the grid\n"
         "  66  a design or measurement file cannot be read\n"
-        "  73  the response or design file cannot be written\n"
+        "  73  the response, netlist or design file cannot be written\n"
         "  74  the standard output cannot be written\n"
         "\n"
         "Examples:\n"
@@ -244,7 +259,8 @@ std::string MakeUsage()
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --attenuation 3 --json\n"
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n"
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --driver "
-        "woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n";
+        "woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --netlist 18dB.cir --page 18dB\n";
     return out;
 }
 

@@ -20,6 +20,13 @@ struct ResponseOptions {
     const crossover::report::ResponseFormat* format = nullptr;
 };
 
+// What --netlist asks for.
+struct NetlistOptions {
+    std::optional<std::string> path;
+    std::optional<std::string> page;  // a response page's id, known only once the design is analysed
+    bool built = false;               // the standard values in place of the exact ones
+};
+
 // A command line: what it asks of the design, as the options applied in order,
 // and what it asks of the output.
 struct CliOptions {
@@ -29,6 +36,7 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     ResponseOptions response;
+    NetlistOptions netlist;
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE

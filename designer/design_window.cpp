@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QUndoCommand>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <sstream>
@@ -40,6 +41,7 @@
 #include "response_formats.h"
 #include "response_plot.h"
 #include "load_warnings.h"
+#include "netlist.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -219,6 +221,7 @@ void DesignWindow::BuildMenus()
     exports->addAction(tr("Priebeh ako &PNG…"), this, [this] { Export(".png", tr("Obrázok PNG (*.png)")); });
     exports->addAction(tr("Tabuľka &CSV…"), this, [this] { Export(".csv", tr("Tabuľka CSV (*.csv)")); });
     exports->addAction(tr("Údaje &JSON…"), this, [this] { Export(".json", tr("Údaje JSON (*.json)")); });
+    exports->addAction(tr("SPICE &netlist…"), this, [this] { AskAndExportNetlist(); });
     file->addSeparator();
     file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
 
@@ -623,26 +626,85 @@ bool DesignWindow::SaveTo(const QString& path)
     return true;
 }
 
-void DesignWindow::Export(const char* extension, const QString& filter)
+QString DesignWindow::SuggestedExportName() const
 {
     // Beside the design file, where its measurements are named from too.
-    const QString suggested =
-        path_.isEmpty() ? tr("navrh") : QDir(DesignFolder()).filePath(QFileInfo(path_).completeBaseName());
-    const QString path = dialogs_.SavePath(this, suggested + QLatin1String(extension), filter);
+    return path_.isEmpty() ? tr("navrh") : QDir(DesignFolder()).filePath(QFileInfo(path_).completeBaseName());
+}
+
+void DesignWindow::Export(const char* extension, const QString& filter)
+{
+    const QString path = dialogs_.SavePath(this, SuggestedExportName() + QLatin1String(extension), filter);
     if (!path.isEmpty())
         ExportResponse(path);
 }
 
+bool DesignWindow::ExportFailed(const QString& why)
+{
+    const QString text = tr("Export sa nepodaril: %1").arg(why);
+    status_->setText(text);
+    dialogs_.ShowError(this, text);
+    return false;
+}
+
+void DesignWindow::AskAndExportNetlist()
+{
+    if (!calculation_.Analysed()) {
+        ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                   : QString::fromStdString(calculation_.problems.front().text));
+        return;
+    }
+    // The window shows every page at once, so the page is asked for; as built only where there is a series.
+    QStringList choices;
+    std::vector<std::pair<QString, bool>> meant;
+    const QString series = QString::fromStdString(calculation_.report.seriesName);
+    for (const std::string& id : NetlistPageIds(calculation_.report)) {
+        const QString page = QString::fromStdString(id);
+        choices.append(tr("%1, vypočítané hodnoty").arg(page));
+        meant.emplace_back(page, false);
+        if (calculation_.series) {
+            choices.append(tr("%1, štandardné hodnoty %2").arg(page, series));
+            meant.emplace_back(page, true);
+        }
+    }
+    const qsizetype chosen = choices.indexOf(dialogs_.Choose(this, tr("Strana pre SPICE netlist:"), choices));
+    if (chosen < 0)
+        return;
+    const auto& [page, built] = meant[std::size_t(chosen)];
+    QString name = page;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString suggested = SuggestedExportName() + QLatin1Char('-') + name + QLatin1String(".cir");
+    const QString path = dialogs_.SavePath(this, suggested, tr("SPICE netlist (*.cir)"));
+    if (!path.isEmpty())
+        ExportNetlist(path, page, built);
+}
+
+bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool built)
+{
+    if (!calculation_.Analysed())
+        return ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                  : QString::fromStdString(calculation_.problems.front().text));
+    const std::vector<std::string> ids = NetlistPageIds(calculation_.report);
+    if (std::find(ids.begin(), ids.end(), page.toStdString()) == ids.end())
+        return ExportFailed(tr("návrh nemá stranu %1").arg(page));
+    if (built && !calculation_.series)
+        return ExportFailed(tr("návrh nemá rad štandardných hodnôt"));
+    std::ostringstream out;
+    WriteNetlist(out, *calculation_.design, calculation_.report, page.toStdString(),
+                 built ? NetlistValues::AsBuilt : NetlistValues::Exact);
+    if (const auto reason = WriteFileAtomically(path.toStdString(), std::move(out).str()))
+        return ExportFailed(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+    // A measured impedance is no SPICE element: the file says so, and so does the status line.
+    status_->setText(NetlistStandIns(*calculation_.design, calculation_.report).empty()
+                         ? tr("Exportované do %1").arg(path)
+                         : tr("Exportované do %1; namerané impedancie v ňom nahrádza menovitý odpor").arg(path));
+    return true;
+}
+
 bool DesignWindow::ExportResponse(const QString& path)
 {
-    const auto fail = [this](const QString& why) {
-        const QString text = tr("Export sa nepodaril: %1").arg(why);
-        status_->setText(text);
-        dialogs_.ShowError(this, text);
-        return false;
-    };
     if (!calculation_.Analysed())
-        return fail(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+        return ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
                                                   : QString::fromStdString(calculation_.problems.front().text));
     // A file has its band, whether or not the window has drawn it yet.
     if (calculation_.BandMissing()) {
@@ -654,7 +716,7 @@ bool DesignWindow::ExportResponse(const QString& path)
         try {
             calculation_.report.bands = (drawBand_ ? drawBand_ : BandDrawing(&BandOf))(calculation_, nullptr);
         } catch (const std::exception& error) {
-            return fail(WhyNoBand(error));
+            return ExportFailed(WhyNoBand(error));
         }
         bandFailure_.clear();
         plot_->Plot().Show(&calculation_.report, QString());
@@ -662,7 +724,7 @@ bool DesignWindow::ExportResponse(const QString& path)
     }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
     if (const auto missing = MissingValuesMessage(calculation_.report))
-        return fail(QString::fromStdString(*missing));
+        return ExportFailed(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
         const plot::PlotInput input = ResponsePlotInput(calculation_.report);
@@ -676,18 +738,18 @@ bool DesignWindow::ExportResponse(const QString& path)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-            return fail(tr("obrázok PNG sa nedá vytvoriť"));
+            return ExportFailed(tr("obrázok PNG sa nedá vytvoriť"));
         content = bytes.toStdString();
     } else {
         const ResponseFormat* format = FormatOfPath(path.toStdString());
         if (format == nullptr)
-            return fail(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
+            return ExportFailed(tr("súbor musí končiť na .svg, .png, .csv alebo .json: %1").arg(path));
         std::ostringstream out;
         format->write(out, calculation_.report, DecimalSeparator());
         content = std::move(out).str();
     }
     if (const auto reason = WriteFileAtomically(path.toStdString(), content))
-        return fail(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+        return ExportFailed(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
     status_->setText(tr("Exportované do %1").arg(path));
     return true;
 }

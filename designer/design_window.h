@@ -49,6 +49,9 @@ public:
     // (.svg, .csv, .json), or the plot as a picture (.png). False, with the user
     // told why, when there is no response or the file cannot be written.
     bool ExportResponse(const QString& path);
+    // The SPICE netlist of the page of that id (as the response files name it),
+    // exact or as built, as crossover-calc --netlist writes it; false as above.
+    bool ExportNetlist(const QString& path, const QString& page, bool built);
 
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
@@ -103,6 +106,9 @@ private:
     void UpdateTitle();
     void FillRecentMenu();
     void Export(const char* extension, const QString& filter);
+    void AskAndExportNetlist();
+    QString SuggestedExportName() const;
+    bool ExportFailed(const QString& why);
     QString DisplayName() const;
 
     // Typing into the notes is one step of undo, as into any entry.

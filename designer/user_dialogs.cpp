@@ -1,6 +1,7 @@
 #include "user_dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace crossover::designer {
@@ -35,6 +36,14 @@ void StandardDialogs::ShowError(QWidget* parent, const QString& text)
 QString StandardDialogs::MeasurementPath(QWidget* parent, const QString& folder, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Meranie reproduktora"), folder, filter);
+}
+
+QString StandardDialogs::Choose(QWidget* parent, const QString& question, const QStringList& choices)
+{
+    bool chosen = false;
+    const QString choice =
+        QInputDialog::getItem(parent, QStringLiteral("Návrh výhybky"), question, choices, 0, false, &chosen);
+    return chosen ? choice : QString();
 }
 
 }  // namespace crossover::designer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,8 @@ public:
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
     // A measurement file to read; empty when the user cancels.
     virtual QString MeasurementPath(QWidget* parent, const QString& folder, const QString& filter) = 0;
+    // One of `choices`; empty when the user cancels.
+    virtual QString Choose(QWidget* parent, const QString& question, const QStringList& choices) = 0;
 };
 
 // The toolkit's own dialogs, in Slovak where its translation is loaded.
@@ -29,6 +32,7 @@ public:
     QString SavePath(QWidget* parent, const QString& suggested, const QString& filter) override;
     void ShowError(QWidget* parent, const QString& text) override;
     QString MeasurementPath(QWidget* parent, const QString& folder, const QString& filter) override;
+    QString Choose(QWidget* parent, const QString& question, const QStringList& choices) override;
 };
 
 inline const char* const kDesignFilter = "Návrhy výhybiek (*.json);;Všetky súbory (*)";

@@ -116,6 +116,7 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     report.measured = inputs.drivers.measured;
 
     const GridInputs& grid = inputs.grid;
+    report.grid = grid;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
     report.exact = AnalyseResponse(design, frequencies, grid.inversion);
     if (const auto& standard = evaluation.standard) {

@@ -7,6 +7,7 @@
 
 #include "alignment.h"
 #include "driver_parts.h"
+#include "inputs.h"
 #include "measured_files.h"
 #include "response.h"
 #include "standard_values.h"
@@ -23,6 +24,7 @@ struct StandardParts {
 // The analysis of one calculation, with what the files say about it.
 struct ResponseReport {
     analysis::Response exact;
+    GridInputs grid;  // what the frequencies were made from
     std::optional<analysis::Response> asBuilt;  // from the standard values
     std::string seriesName;                      // of the standard values
     analysis::ByDriver<long double> impedance;   // nominal; 0 when absent

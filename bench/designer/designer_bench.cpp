@@ -44,6 +44,7 @@ public:
     QString SavePath(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowError(QWidget*, const QString&) override {}
     QString MeasurementPath(QWidget*, const QString&, const QString&) override { return {}; }
+    QString Choose(QWidget*, const QString&, const QStringList&) override { return {}; }
 };
 
 // The same with 5 % parts: the band of 1000 networks drawn on every edit.

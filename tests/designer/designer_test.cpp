@@ -79,6 +79,11 @@ public:
         measurementFolder = folder;
         return measurementPath;
     }
+    QString Choose(QWidget*, const QString&, const QStringList& offered) override
+    {
+        choices = offered;
+        return choice;
+    }
 
     Unsaved answer = Unsaved::Cancel;
     QString openPath;
@@ -88,6 +93,8 @@ public:
     QStringList errors;
     QString measurementPath;
     QString measurementFolder;
+    QStringList choices;
+    QString choice;
 };
 
 // An impedance measurement: a resistance of `ohms` with a little phase, 10 Hz to 40 kHz.
@@ -439,6 +446,71 @@ private Q_SLOTS:
         const QByteArray ours = a.readAll();
         QVERIFY(ours.contains("\"designs/woofer.zma\""));
         QVERIFY(ours == b.readAll());
+    }
+
+
+    void NetlistsAreTheCalculatorsNetlists_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("built");
+        QTest::newRow("18dB exact") << QString() << QStringLiteral("18dB") << false;
+        QTest::newRow("alignment as built") << QStringLiteral("alignment") << QStringLiteral("LR4/BW3") << true;
+        QTest::newRow("real parts as built") << QStringLiteral("real parts") << QStringLiteral("12dB") << true;
+    }
+
+    void NetlistsAreTheCalculatorsNetlists()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, page);
+        QFETCH(bool, built);
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        const auto [settings, options] = ThreeWayVariant(variant);
+        window.Apply(settings);
+        const QString exported = folder.filePath(QStringLiteral("window.cir"));
+        QVERIFY(window.ExportNetlist(exported, page, built));
+
+        const QString expected = folder.filePath(QStringLiteral("calc.cir"));
+        QProcess calc;
+        calc.start(QStringLiteral(CROSSOVER_CALC), options + QStringList{"--netlist", expected, "--page", page}
+                                                       + (built ? QStringList{"--built"} : QStringList{}));
+        QVERIFY(calc.waitForFinished());
+        QCOMPARE(calc.exitCode(), 0);
+        QFile a(exported), b(expected);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray ours = a.readAll();
+        QVERIFY(ours.contains(".print ac vdb(woofer)"));
+        QVERIFY(ours == b.readAll());
+    }
+
+    void TheNetlistsPageIsChosenInTheExportAndAMissingPageIsRefused()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        QAction* action = nullptr;
+        for (QAction* candidate : window.findChildren<QAction*>())
+            if (candidate->text() == QStringLiteral("SPICE &netlist…"))
+                action = candidate;
+        QVERIFY(action != nullptr);
+        dialogs.choice = QStringLiteral("12dB, štandardné hodnoty E12");
+        dialogs.savePath = folder.filePath(QStringLiteral("chosen.cir"));
+        action->trigger();
+        QCOMPARE(dialogs.choices,
+                 (QStringList{"6dB, vypočítané hodnoty", "6dB, štandardné hodnoty E12", "12dB, vypočítané hodnoty",
+                              "12dB, štandardné hodnoty E12", "18dB, vypočítané hodnoty", "18dB, štandardné hodnoty E12"}));
+        QCOMPARE(dialogs.suggested, QStringLiteral("navrh-12dB.cir"));
+        QFile chosen(dialogs.savePath);
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        QVERIFY(chosen.readLine() == "crossover-calc 12dB as built from E12\n");
+        QCOMPARE(window.StatusText(), QStringLiteral("Exportované do %1").arg(dialogs.savePath));
+
+        QVERIFY(!window.ExportNetlist(folder.filePath(QStringLiteral("none.cir")), QStringLiteral("LR4"), false));
+        QCOMPARE(dialogs.errors, QStringList{QStringLiteral("Export sa nepodaril: návrh nemá stranu LR4")});
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none.cir"))));
     }
 
     void ChoosingAnAlignmentAddsItsPageToThePartsAndThePlot()

@@ -24,6 +24,7 @@ public:
     QString SavePath(QWidget*, const QString&, const QString&) override { return {}; }
     void ShowError(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     QString MeasurementPath(QWidget*, const QString&, const QString&) override { return {}; }
+    QString Choose(QWidget*, const QString&, const QStringList&) override { return {}; }
 };
 
 }  // namespace
