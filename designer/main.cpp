@@ -7,6 +7,11 @@
 #include <string>
 
 #include "crossover_version.h"
+#include "design_settings.h"
+#include "evaluation.h"
+#include "load_warnings.h"
+#include "report.h"
+#include "separator.h"
 #include "design_window.h"
 #include "designer_application.h"
 #include "plot_panel.h"
@@ -39,24 +44,31 @@ bool HasDisplay(int argc, char** argv)
 }
 
 // Without a display the toolkit would only abort; say how to get one, and show
-// what crossover-calc beside this program computes for the example instead.
+// what the example design computes instead, as crossover-calc lists it.
 [[noreturn]] void WithoutDisplay(const char* what)
 {
     std::fprintf(stderr,
                  "%s: open the window in a desktop session, or with xvfb-run -a crossover-designer;"
-                 " the example calculation with crossover-calc:\n",
+                 " the example calculation:\n",
                  what);
     std::fflush(stderr);
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string calc(self, std::size_t(length));
-        calc = calc.substr(0, calc.rfind('/') + 1) + "crossover-calc";
-        execl(calc.c_str(), calc.c_str(), "--bands", "2", "--woofer", "8", "--tweeter", "6", "--base", "3000",
-              static_cast<char*>(nullptr));
+    crossover::SetDecimalSeparator(crossover::UserLocaleDecimalSeparator());
+    crossover::design::DesignSettings example;
+    example.woofer = "8";
+    example.tweeter = "6";
+    example.base = "3000";
+    crossover::engine::MeasurementStore store;
+    const crossover::engine::Evaluation evaluation = crossover::engine::Evaluate(example, {}, store);
+    std::string listing = crossover::report::Listing(evaluation.log, evaluation.standard);
+    if (evaluation.report) {
+        const auto& report = *evaluation.report;
+        listing += crossover::report::LoadWarningListing(crossover::report::LoadWarnings(report),
+                                                          report.loadLimitOhms.value_or(0),
+                                                          crossover::DecimalSeparator());
     }
-    std::fputs("crossover-designer: crossover-calc is not installed beside it\n", stderr);
-    std::_Exit(1);
+    std::fwrite(listing.data(), 1, listing.size(), stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 // A display that does not answer ends in Qt's fatal message; it is written as Qt
