@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "errors.h"
 #include "floating_point_scope.h"
@@ -118,7 +117,7 @@ PartOverrides ReadPartOverrides(const design::DesignSettings& settings, const In
             faults.push_back({where, FaultKind::NotANumber, text});
             continue;
         }
-        if (!(value > 0) || !std::isfinite(value)) {
+        if (!(value > 0)) {
             faults.push_back({where, FaultKind::OutOfRange, text, std::nullopt, ranges::kPositive});
             continue;
         }
