@@ -182,7 +182,8 @@ int Run(int argc, char** argv)
     } else {
         const auto& series = evaluation.inputs.series;
         const std::string seriesName(series ? crossover::analysis::SeriesName(*series) : "");
-        Print(stdout, Listing(log, standard, evaluation.inputs.overrides) + (alignment ? AlignmentListing(*alignment) : "")
+        const auto& overrides = evaluation.inputs.overrides;
+        Print(stdout, Listing(log, standard, overrides) + (alignment ? AlignmentListing(*alignment, overrides) : "")
                           + DriversListing(drivers, measured, seriesName) + (parts ? PartsListing(*parts) : "")
                           + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));
         if (log.notice)

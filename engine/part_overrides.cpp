@@ -128,6 +128,7 @@ PartOverrides ReadPartOverrides(const design::DesignSettings& settings, const In
 
 PartOverrides ApplyOverrides(const PartOverrides& overrides, analysis::Design& design)
 {
+    const FloatingPointScope scope;
     PartOverrides computed;
     if (overrides.empty())
         return computed;
@@ -164,6 +165,7 @@ PartOverrides ApplyOverrides(const PartOverrides& overrides, analysis::Design& d
 
 PartOverrides ApplyOverrides(const PartOverrides& overrides, std::vector<DriverParts>& drivers)
 {
+    const FloatingPointScope scope;
     PartOverrides computed;
     for (DriverParts& driver : drivers)
         for (std::size_t n = 0; n < driver.networks.size(); ++n)

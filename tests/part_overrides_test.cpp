@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "evaluation.h"
+#include "floating_point_setting.h"
 #include "nodal_solution.h"
 #include "number_text.h"
 #include "standard_values.h"
@@ -159,4 +160,17 @@ TEST(PartOverrides, AnAlignmentPartIsChosenAndKeptAsBuilt)
     EXPECT_EQ(element(*evaluation.report->builtAlignment, "C1").value,
               Standard(element(*evaluation.design->alignment, "C1").value));
     EXPECT_EQ(evaluation.computed.at("LR4-LP-L1"), element(evaluation.alignment->page, "L1").value);
+}
+
+// Reading and putting the chosen parts in place hands the caller's setting back, and does not depend on it.
+TEST(PartOverrides, TheCallersFloatingPointSettingIsKeptAndChangesNothing)
+{
+    const Evaluation reference = EvaluateDesign(ChosenDesign());
+    const CallerSetting caller{"double precision upward", 0x0A7F, 0x3F80};
+    Evaluation other;
+    const SettingChange change = RunUnder(caller, [&] { other = EvaluateDesign(ChosenDesign()); });
+    EXPECT_EQ(change.after, change.before);
+    EXPECT_EQ(other.computed, reference.computed);
+    EXPECT_EQ(other.design->cells, reference.design->cells);
+    EXPECT_EQ(other.report->exact.pages[1].sum.LevelsDb(), reference.report->exact.pages[1].sum.LevelsDb());
 }

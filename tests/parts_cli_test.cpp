@@ -319,3 +319,12 @@ TEST(RealParts, AChosenPartIsMarkedWithItsComputedValueEverywhere)
     std::filesystem::remove(csv);
     std::filesystem::remove(saved);
 }
+
+// The alignment page's part is marked as the slope pages' are.
+TEST(RealParts, AChosenAlignmentPartIsMarkedInTheListing)
+{
+    const Outcome listing = RunCli(kTwoWay + "--alignment LR4 --series E12 --part LR4-LP-C1=10");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("    C1 = 10 uF   zadané, vypočítané 10.5505818299661 uF\n"), std::string::npos)
+        << listing.output;
+}
