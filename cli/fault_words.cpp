@@ -127,7 +127,8 @@ std::string PartValueLine(const PartSetting& part, const Fault& fault)
     default: break;
     }
     if (fault.other == Setting{Entry::Bands} && part.id.starts_with("midrange-"))
-        return option + " is a part of the midrange's compensation, which a two-way system (--bands 2) has no midrange for";
+        return option
+               + " is a part of the midrange's compensation, which a two-way system (--bands 2) has no midrange for";
     if (fault.other == Setting{Entry::Bands})
         return option + " is a part of the band-pass, which a two-way system (--bands 2) has none of";
     if (fault.other == Setting{Entry::Attenuation})

@@ -33,7 +33,7 @@ std::string Label(std::string_view label)
     return std::string(label);
 }
 
-bool IsResistance(const std::string& text)
+bool IsPositiveNumber(const std::string& text)
 {
     try {
         return TextToNumber(text) > 0;
@@ -110,7 +110,7 @@ void AddCoil(PartRow& row, const std::string& id, const Calculation& calculation
     row.cellId = id;
     if (const auto typed = calculation.dcrTexts.find(row.cellId); typed != calculation.dcrTexts.end()) {
         row.dcr = typed->second;
-        row.dcrWrong = !IsResistance(typed->second);
+        row.dcrWrong = !IsPositiveNumber(typed->second);
     }
     if (!calculation.parts)
         return;
@@ -145,7 +145,7 @@ void AddChoice(PartRow& row, const std::string& id, const Calculation& calculati
     if (const auto computed = calculation.computed.find(id); computed != calculation.computed.end())
         row.computed = NumberToText(computed->second);
     row.value = typed->second;
-    row.valueWrong = !IsResistance(typed->second);
+    row.valueWrong = !IsPositiveNumber(typed->second);
     // The builder has this part: no standard value stands in its place.
     row.standard = row.deviation = {};
 }

@@ -24,9 +24,9 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalHeaderLabels({tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"),
-                                       tr("Vypočítaná hodnota"), tr("Štandardná hodnota"), tr("Odchýlka (%)"), tr("Odpor cievky (Ω)"),
-                                       tr("Závity"), tr("Drôt (mm)"), tr("Dĺžka drôtu (m)"), tr("Namáhanie"),
-                                       tr("Jednotka"), tr("Pri (Hz)")});
+                                       tr("Vypočítaná hodnota"), tr("Štandardná hodnota"), tr("Odchýlka (%)"),
+                                       tr("Odpor cievky (Ω)"), tr("Závity"), tr("Drôt (mm)"), tr("Dĺžka drôtu (m)"),
+                                       tr("Namáhanie"), tr("Jednotka"), tr("Pri (Hz)")});
     connect(table_, &QTableWidget::itemChanged, this, &PartsView::OnItemChanged);
     layout->addWidget(table_);
     auto* buttons = new QHBoxLayout;

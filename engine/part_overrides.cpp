@@ -48,7 +48,7 @@ const CellInfo* Cell(std::string_view id)
 }
 
 // The setting that would have to change for the design to have the part, or none when it has it.
-// Unknown ids answer Entry::Bands too; they are told apart before.
+// Precondition: the id has the form of a part's.
 std::optional<Setting> Missing(std::string_view id, const Inputs& in)
 {
     const BandChoice band = in.request.Band;

@@ -824,7 +824,9 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
         };
-        const auto cell = [&] { return double(*window.Result().design->cells[std::size_t(crossover::ResultCell::LP12_L1)]); };
+        const auto cell = [&] {
+            return double(*window.Result().design->cells[std::size_t(crossover::ResultCell::LP12_L1)]);
+        };
         const auto computed = window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].value;
         QVERIFY(table.isColumnHidden(crossover::designer::PartsView::Computed));
 
@@ -837,13 +839,17 @@ private Q_SLOTS:
         QVERIFY(!table.isColumnHidden(crossover::designer::PartsView::Computed));
         QCOMPARE(table.item(r, crossover::designer::PartsView::Computed)->text(), QString::fromStdString(computed));
         QVERIFY(table.item(r, crossover::designer::PartsView::Value)->font().bold());
+        // Copied, the computed value has a column of its own beside the chosen one.
+        const std::string copied = crossover::designer::PartsText(window.Parts().Rows(), window.Result().series);
+        QVERIFY(copied.starts_with("Skupina\tSúčiastka\tHodnota\tJednotka\tVypočítaná hodnota\tE12\t"));
+        QVERIFY(copied.find("\tL1\t0.82\tmH\t" + computed + "\t\t\n") != std::string::npos);
         QVERIFY(window.Modified());
 
         // A compensation part is typed the same way, and the response takes it.
         typeInto("woofer-Rz", QStringLiteral("5.6"));
         QCOMPARE(window.Settings().parts.at("woofer-Rz"), std::string("5.6"));
-        QCOMPARE(double(window.Result().design->models[crossover::analysis::Driver::Woofer]->compensation[0].parts[0].value),
-                 5.6);
+        const auto& woofer = *window.Result().design->models[crossover::analysis::Driver::Woofer];
+        QCOMPARE(double(woofer.compensation[0].parts[0].value), 5.6);
 
         typeInto("12dB-LP-L1", QStringLiteral("x"));
         QCOMPARE(window.StatusText(),
