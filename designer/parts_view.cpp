@@ -117,8 +117,10 @@ void PartsView::Show(const Calculation& calculation, bool stale)
         bold.setBold(row.chosen);
         value->setFont(bold);
         value->setBackground(row.valueWrong ? QBrush(QColor(255, 220, 220)) : QBrush());
-        value->setToolTip(row.chosen ? tr("zadaná hodnota, vypočítaná %1 %2; prázdne: vypočítaná")
-                                           .arg(QString::fromStdString(row.computed), QString::fromStdString(row.unit))
+        value->setToolTip(row.valueWrong ? tr("hodnota musí byť kladné reálne číslo; prázdne: vypočítaná %1 %2")
+                                               .arg(QString::fromStdString(row.computed), QString::fromStdString(row.unit))
+                          : row.chosen ? tr("zadaná hodnota, vypočítaná %1 %2; prázdne: vypočítaná")
+                                             .arg(QString::fromStdString(row.computed), QString::fromStdString(row.unit))
                           : row.partId.empty() ? QString()
                                                : tr("vypočítaná hodnota; zadajte vlastnú"));
     }

@@ -856,6 +856,9 @@ private Q_SLOTS:
                  QStringLiteral("Hodnota súčiastky L1 (12 dB/okt. – Dolný priepust) musí byť kladné reálne číslo!"));
         QVERIFY(window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].valueWrong);
         QCOMPARE(table.item(rowOf("12dB-LP-L1"), crossover::designer::PartsView::Value)->text(), QStringLiteral("x"));
+        QVERIFY(table.item(rowOf("12dB-LP-L1"), crossover::designer::PartsView::Value)
+                    ->toolTip()
+                    .startsWith(QStringLiteral("hodnota musí byť kladné reálne číslo")));
 
         window.UndoStack().undo();
         QCOMPARE(cell(), 0.82);
