@@ -184,7 +184,10 @@ DesignSettings Applied(DesignSettings design, const std::vector<std::pair<std::s
             lowpass = value;
         else if (name == "--highpass")
             highpass = value;
-        else if (name == "--wire")
+        else if (name == "--part") {
+            const std::size_t equals = value.find('=');
+            design.parts[value.substr(0, equals)] = value.substr(equals + 1);
+        } else if (name == "--wire")
             parts.wire = value, anyParts = true;
         else if (name == "--dcr") {
             for (const auto& [cell, ohms] : KeyValues(value))

@@ -115,8 +115,34 @@ std::string DriverLine(const DriverSetting& setting, const Fault& fault, const s
     return prefix + ": " + Echo(fault.text);
 }
 
+// A part given a value of its own: the id names no part, or none of this design.
+std::string PartValueLine(const PartSetting& part, const Fault& fault)
+{
+    const std::string option = "--part " + part.id;
+    switch (fault.kind) {
+    case FaultKind::Unknown:
+        return option + " names no part; parts are named e.g. 12dB-LP-L1, PAD-R1, woofer-Rz, LR4-LP-C1";
+    case FaultKind::NotANumber: return option + " is not a number: " + Echo(fault.text);
+    case FaultKind::OutOfRange: return option + " " + RangeWords(*fault.range) + ": " + Echo(fault.text);
+    default: break;
+    }
+    if (fault.other == Setting{Entry::Bands} && part.id.starts_with("midrange-"))
+        return option
+               + " is a part of the midrange's compensation, which a two-way system (--bands 2) has no midrange for";
+    if (fault.other == Setting{Entry::Bands})
+        return option + " is a part of the band-pass, which a two-way system (--bands 2) has none of";
+    if (fault.other == Setting{Entry::Attenuation})
+        return option + " is a part of the pad, which only --attenuation computes";
+    if (const auto* driver = fault.other ? std::get_if<DriverSetting>(&*fault.other) : nullptr)
+        return option + " is no part of the " + std::string(crossover::report::DriverId(driver->driver))
+               + "'s compensation (--driver, --compensate)";
+    return option + " is no part of the design's alignment page";
+}
+
 std::string PartLine(const PartSetting& part, const Fault& fault, const crossover::design::DesignSettings& settings)
 {
+    if (part.quantity == crossover::engine::PartQuantity::Value)
+        return PartValueLine(part, fault);
     if (fault.kind == FaultKind::Unknown) {
         std::string list;
         if (settings.realParts)

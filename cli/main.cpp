@@ -211,12 +211,15 @@ int Run(int argc, char** argv)
         warnings = LoadWarnings(*report);
     const long double limit = report && report->loadLimitOhms ? *report->loadLimitOhms : 0;
     if (options.json) {
+        const std::string overrides = OverridesJson(evaluation.inputs.overrides, evaluation.computed);
+        const std::string load = LoadWarningJson(warnings, limit);
         Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
-                           measured, LoadWarningJson(warnings, limit)));
+                           measured, overrides + (overrides.empty() || load.empty() ? "" : ", ") + load));
     } else {
         const auto& series = evaluation.inputs.series;
         const std::string seriesName(series ? crossover::analysis::SeriesName(*series) : "");
-        Print(stdout, Listing(log, standard) + (alignment ? AlignmentListing(*alignment) : "")
+        const auto& overrides = evaluation.inputs.overrides;
+        Print(stdout, Listing(log, standard, overrides) + (alignment ? AlignmentListing(*alignment, overrides) : "")
                           + DriversListing(drivers, measured, seriesName) + (parts ? PartsListing(*parts) : "")
                           + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));
         if (log.notice)

@@ -1,4 +1,4 @@
-// --wire, --dcr, --power, --voltage, --tolerance, --samples and --seed.
+// --part, --wire, --dcr, --power, --voltage, --tolerance, --samples and --seed.
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -55,6 +55,15 @@ void Dcr(CliOptions&, const std::string& list)
     }
 }
 
+// Which parts this design has is known once the whole design is; a value with a
+// comma decimal separator is one value, so each option gives one part.
+void Part(CliOptions&, const std::string& item)
+{
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals == 0)
+        throw UsageError{"--part takes a part's id and its value, e.g. 12dB-LP-L1=0.82: " + Echo(item)};
+}
+
 constexpr std::string_view kToleranceKeys[] = {"L", "C", "R"};
 
 void Tolerance(CliOptions&, const std::string& list)
@@ -75,6 +84,11 @@ void Tolerance(CliOptions&, const std::string& list)
 }
 
 const Option kPartsOptions[] = {
+    {"--part", "ID=VALUE",
+     "build the part ID (e.g. 12dB-LP-L1, PAD-R1, woofer-Rz, LR4-LP-C1; see the README) with VALUE in the "
+     "listing's unit (mH, uF or Ohm) in place of the computed value; once per part. The response, the load, the "
+     "stress, the band and the standard values take it; the outputs give the computed value beside it",
+     Part},
     {"--wire", "MM",
      "estimate every inductor as an air-core coil of Brooks proportions wound with copper wire of MM millimetres; "
      "the listing and --json give its winding, and --response puts its resistance in series with the inductor",

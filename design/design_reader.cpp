@@ -43,8 +43,8 @@ public:
         // Format and version first: a newer file may well hold fields unknown here.
         CheckFormat(First(root, "format"));
         CheckVersion(First(root, "version"));
-        const Members top = Object(root, "", {"format", "version", "title", "notes", "system", "drivers",
-                                              "compensation", "series", "invert", "grid", "alignment", "realParts"});
+        const Members top = Object(root, "", {"format", "version", "title", "notes", "system", "drivers", "compensation",
+                                              "series", "invert", "grid", "alignment", "realParts", "parts"});
         DesignSettings design;
         design.title = OptionalText(top, "title", "").value_or("");
         design.notes = OptionalText(top, "notes", "").value_or("");
@@ -66,6 +66,13 @@ public:
             design.alignment = ReadAlignment(*alignment);
         if (const JsonValue* realParts = Find(top, "realParts"))
             design.realParts = ReadRealParts(*realParts);
+        if (const JsonValue* parts = Find(top, "parts")) {
+            if (parts->kind != Kind::Object)
+                Fail("parts", "must be an object");
+            for (const auto& [id, value] : parts->members)
+                if (!design.parts.emplace(id, Typed(value, Child("parts", id))).second)
+                    Fail(Child("parts", id), "given twice");
+        }
         return design;
     }
 

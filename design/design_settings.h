@@ -91,6 +91,9 @@ struct DesignSettings {
     GridSettings grid;
     std::optional<AlignmentSettings> alignment;    // absent: the slope pages only
     std::optional<RealPartsSettings> realParts;    // absent: ideal parts
+    // Parts given a value of the user's choosing in place of the computed one,
+    // by part id ("12dB-LP-L1", "PAD-R1", "woofer-Rz", "LR4-LP-L1"), in the listing's units.
+    std::map<std::string, std::string> parts;
 
     bool operator==(const DesignSettings&) const = default;
 };

@@ -160,6 +160,12 @@ std::string DesignJson(const DesignSettings& design, char separator)
     }
     if (design.realParts)
         file.Add("realParts", RealParts(*design.realParts, separator));
+    if (!design.parts.empty()) {
+        ObjectBuilder parts(separator);
+        for (const auto& [id, value] : design.parts)
+            parts.Typed(id, value);
+        file.Add("parts", parts.Take());
+    }
     return detail::PrintJson(file.Take());
 }
 

@@ -62,8 +62,18 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
 {
     const FloatingPointScope scope;
     // The band takes long enough to hold up typing: the window draws it apart.
-    engine::Evaluation evaluation = engine::Evaluate(
-        CalculatorSettings(settings), {{folder, true}, engine::BandDrawing::Apart}, *out.measurements);
+    const engine::EvaluationContext context{{folder, true}, engine::BandDrawing::Apart};
+    design::DesignSettings calculated = CalculatorSettings(settings);
+    engine::Evaluation evaluation = engine::Evaluate(calculated, context, *out.measurements);
+    // A part's value stays typed while the design has no such part (the pad
+    // switched off, another alignment), for a switch back, as the list cannot show it.
+    const std::size_t chosen = calculated.parts.size();
+    for (const engine::Fault& fault : evaluation.faults)
+        if (const auto* part = std::get_if<engine::PartSetting>(&fault.where))
+            if (part->quantity == engine::PartQuantity::Value && fault.kind == engine::FaultKind::Conflict)
+                calculated.parts.erase(part->id);
+    if (calculated.parts.size() != chosen)
+        evaluation = engine::Evaluate(calculated, context, *out.measurements);
 
     out.record = std::move(evaluation.log);
     out.problems.clear();
@@ -81,6 +91,8 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.standard = evaluation.standard ? evaluation.standard->values : decltype(out.standard){};
     out.alignment = std::move(evaluation.alignment);
     out.dcrTexts = settings.realParts ? settings.realParts->dcr : std::map<std::string, std::string>{};
+    out.partTexts = calculated.parts;
+    out.computed = evaluation.computed;
     out.inversion = evaluation.inputs.grid.inversion;
     // Curves of a design with a wrong entry would look like those of a right one.
     const bool analysed = evaluation.report && out.problems.empty();

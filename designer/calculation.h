@@ -34,6 +34,10 @@ struct Calculation {
     std::optional<engine::AlignmentReport> alignment;
     // The coils' measured resistances as typed, by cell id; the parts list shows them even when wrong.
     std::map<std::string, std::string> dcrTexts;
+    // The parts' own values as typed, by part id, and the computed values they
+    // replace; the parts list shows the typed ones even when wrong.
+    std::map<std::string, std::string> partTexts;
+    std::map<std::string, long double> computed;
     // The windings and the stress, when analysed and the design asks for them.
     std::optional<engine::PartsReport> parts;
 

@@ -175,6 +175,7 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
     connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
     connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
+    connect(parts_, &PartsView::ValueEdited, this, &DesignWindow::OnValueEdited);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     // An editor saves by deleting the file and writing it anew: its folder tells when it is back.
@@ -285,6 +286,19 @@ void DesignWindow::OnResistanceEdited(const std::string& cellId, const QString& 
     if (after == settings_)
         return;
     // Each coil's resistance is one step of undo, apart from every entry's.
+    undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
+}
+
+void DesignWindow::OnValueEdited(const std::string& partId, const QString& text)
+{
+    design::DesignSettings after = settings_;
+    if (text.isEmpty())
+        after.parts.erase(partId);
+    else
+        after.parts[partId] = text.toStdString();
+    if (after == settings_)
+        return;
+    // Each part's value is one step of undo, apart from every entry's.
     undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
 }
 

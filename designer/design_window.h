@@ -90,6 +90,7 @@ private:
     void BuildMenus();
     void OnEdited(int key);
     void OnResistanceEdited(const std::string& cellId, const QString& text);
+    void OnValueEdited(const std::string& partId, const QString& text);
     void OnNotesEdited();
     void Recalculate();
     void ShowSummary();

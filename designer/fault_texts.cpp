@@ -125,9 +125,23 @@ Problem DriverProblem(const engine::DriverSetting& setting, const Fault& fault)
                                                              : " musí byť kladné reálne číslo!")};
 }
 
+// A part's own value is typed into the parts list: the status line names the part as the list does.
+Problem PartValueProblem(const engine::PartSetting& part, const Fault& fault)
+{
+    if (fault.kind == FaultKind::Unknown || fault.kind == FaultKind::Conflict)
+        return {std::nullopt, "Návrh udáva hodnotu súčiastky " + part.id + ", ktorú výhybka nemá!"};
+    for (const CellInfo& info : CellTable())
+        if (info.id == part.id)
+            return {std::nullopt, "Hodnota súčiastky " + CellLabel(info) + " (" + CellGroup(info)
+                                      + ") musí byť kladné reálne číslo!"};
+    return {std::nullopt, "Hodnota súčiastky " + part.id + " musí byť kladné reálne číslo!"};
+}
+
 // A coil's resistance is typed into the parts list: the status line names the coil as the list does.
 Problem PartProblem(const engine::PartSetting& part, const Fault& fault)
 {
+    if (part.quantity == engine::PartQuantity::Value)
+        return PartValueProblem(part, fault);
     if (fault.kind != FaultKind::Unknown)
         for (const CellInfo& info : CellTable())
             if (info.id == part.id)

@@ -8,6 +8,7 @@
 #include "number_text.h"
 #include "plot_elements.h"
 #include "separator.h"
+#include "part_overrides.h"
 #include "parts_listing.h"
 #include "response_files.h"
 #include "report_types.h"
@@ -32,7 +33,7 @@ std::string Label(std::string_view label)
     return std::string(label);
 }
 
-bool IsResistance(const std::string& text)
+bool IsPositiveNumber(const std::string& text)
 {
     try {
         return TextToNumber(text) > 0;
@@ -109,7 +110,7 @@ void AddCoil(PartRow& row, const std::string& id, const Calculation& calculation
     row.cellId = id;
     if (const auto typed = calculation.dcrTexts.find(row.cellId); typed != calculation.dcrTexts.end()) {
         row.dcr = typed->second;
-        row.dcrWrong = !IsResistance(typed->second);
+        row.dcrWrong = !IsPositiveNumber(typed->second);
     }
     if (!calculation.parts)
         return;
@@ -130,6 +131,23 @@ void AddCoil(PartRow& row, const std::string& id, const Calculation& calculation
             row.dcrEstimated = true;
         }
     }
+}
+
+// The value the user typed in place of the computed one, where there is one.
+void AddChoice(PartRow& row, const std::string& id, const Calculation& calculation)
+{
+    row.partId = id;
+    const auto typed = calculation.partTexts.find(id);
+    if (typed == calculation.partTexts.end())
+        return;
+    row.chosen = true;
+    row.computed = row.value;
+    if (const auto computed = calculation.computed.find(id); computed != calculation.computed.end())
+        row.computed = NumberToText(computed->second);
+    row.value = typed->second;
+    row.valueWrong = !IsPositiveNumber(typed->second);
+    // The builder has this part: no standard value stands in its place.
+    row.standard = row.deviation = {};
 }
 
 }  // namespace
@@ -163,6 +181,7 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
             row.standard = standard->text;
             row.deviation = DeviationText(standard->deviationPercent);
         }
+        AddChoice(row, std::string(info.id), calculation);
         if (unit == analysis::Unit::Millihenry)
             AddCoil(row, std::string(info.id), calculation);
         AddStress(row, stress.cells[static_cast<std::size_t>(info.cell)]);
@@ -179,6 +198,8 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                     row.standard = standard.text;
                     row.deviation = DeviationText(standard.deviationPercent);
                 }
+                AddChoice(row, analysis::AlignmentPartId(alignment->page.choice, section.section, element.label),
+                          calculation);
                 if (element.unit == analysis::Unit::Millihenry)
                     AddCoil(row, analysis::AlignmentPartId(alignment->page.choice, section.section, element.label),
                             calculation);
@@ -199,6 +220,10 @@ std::vector<PartRow> PartsList(const Calculation& calculation)
                     row.standard = driver.standard[n][p].text;
                     row.deviation = DeviationText(driver.standard[n][p].deviationPercent);
                 }
+                // The engine handed the chosen value over already: the computed one is what AddChoice puts beside it.
+                if (const auto computed = driver.computed.find(part.label); computed != driver.computed.end())
+                    row.value = NumberToText(computed->second);
+                AddChoice(row, engine::CompensationPartId(driver.driver, part.label), calculation);
                 if (const auto found = stress.networks.find({driver.driver, network.network, part.label});
                     found != stress.networks.end())
                     AddStress(row, found->second);
@@ -220,6 +245,7 @@ PartsColumns ColumnsOf(const std::vector<PartRow>& rows, const std::optional<ana
 {
     PartsColumns columns{series.has_value()};
     for (const PartRow& row : rows) {
+        columns.computed = columns.computed || row.chosen;
         columns.dcr = columns.dcr || !row.dcr.empty();
         columns.winding = columns.winding || !row.winding.empty();
         columns.stress = columns.stress || !row.stress.empty();
@@ -231,6 +257,8 @@ std::string PartsText(const std::vector<PartRow>& rows, const std::optional<anal
 {
     const PartsColumns columns = ColumnsOf(rows, series);
     std::string out = "Skupina\tSúčiastka\tHodnota\tJednotka";
+    if (columns.computed)
+        out += "\tVypočítaná hodnota";
     if (columns.standard)
         out += "\t" + std::string(analysis::SeriesName(*series)) + "\tOdchýlka (%)";
     if (columns.dcr)
@@ -242,6 +270,8 @@ std::string PartsText(const std::vector<PartRow>& rows, const std::optional<anal
     out += "\n";
     for (const PartRow& row : rows) {
         out += row.group + "\t" + row.label + "\t" + row.value + "\t" + row.unit;
+        if (columns.computed)
+            out += "\t" + row.computed;
         if (columns.standard)
             out += "\t" + row.standard + "\t" + row.deviation;
         if (columns.dcr)

@@ -11,10 +11,15 @@ namespace crossover::designer {
 struct PartRow {
     std::string group;      // "12 dB/okt. – Dolný priepust", "Hlbokotónový reproduktor – Zobelov člen"
     std::string label;      // "C3", "Rz"
-    std::string value;      // as the calculation wrote it
+    std::string value;      // as typed when chosen, else as the calculation wrote it
     std::string unit;       // "mH", "µF", "Ω"
     std::string standard;   // the nearest standard value; empty without a series
     std::string deviation;  // "-8.11", in percent; empty without a series
+    // Every part of the networks and the pad takes a value of the user's choosing, typed into the list.
+    std::string partId{};   // "12dB-LP-L1", "PAD-R1", "LR4-LP-C1", "woofer-Rz"; empty for a driver's row
+    std::string computed{}; // the calculation's value where the user chose one; empty otherwise
+    bool chosen = false;    // the value is the user's
+    bool valueWrong = false;  // typed, but no positive number
     // A coil of the filters takes a measured resistance, typed into the list.
     std::string cellId{};   // "12dB-LP-L1", "LR4-LP-L1"; empty for every other part
     std::string dcr{};      // in ohms: as typed, else the wire's estimate, else empty
@@ -41,10 +46,12 @@ std::string DriverName(analysis::Driver driver);
 std::vector<PartRow> PartsList(const Calculation& calculation);
 
 // The columns a list has beyond the value: with a series, the standard value
-// and its deviation; the coils' resistance, their windings (turns, wire, length)
-// and the stress (rating, unit, frequency) when any row has one.
+// and its deviation; the computed value when any part has a value of the
+// user's choosing; the coils' resistance, their windings (turns, wire, length) and
+// the stress (rating, unit, frequency) when any row has one.
 struct PartsColumns {
     bool standard = false;
+    bool computed = false;
     bool dcr = false;
     bool winding = false;
     bool stress = false;

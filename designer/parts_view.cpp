@@ -15,7 +15,7 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     table_ = new QTableWidget(0, kColumns);
-    // Only a coil's resistance is typed here, and it opens by typing or a double click.
+    // Only a part's value and a coil's resistance are typed here, opened by typing or a double click.
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,9 +24,9 @@ PartsView::PartsView(QWidget* parent) : QWidget(parent)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalHeaderLabels({tr("Skupina"), tr("Súčiastka"), tr("Hodnota"), tr("Jednotka"),
-                                       tr("Štandardná hodnota"), tr("Odchýlka (%)"), tr("Odpor cievky (Ω)"),
-                                       tr("Závity"), tr("Drôt (mm)"), tr("Dĺžka drôtu (m)"), tr("Namáhanie"),
-                                       tr("Jednotka"), tr("Pri (Hz)")});
+                                       tr("Vypočítaná hodnota"), tr("Štandardná hodnota"), tr("Odchýlka (%)"),
+                                       tr("Odpor cievky (Ω)"), tr("Závity"), tr("Drôt (mm)"), tr("Dĺžka drôtu (m)"),
+                                       tr("Namáhanie"), tr("Jednotka"), tr("Pri (Hz)")});
     connect(table_, &QTableWidget::itemChanged, this, &PartsView::OnItemChanged);
     layout->addWidget(table_);
     auto* buttons = new QHBoxLayout;
@@ -46,7 +46,8 @@ void PartsView::Show(const Calculation& calculation, bool stale)
     // Measuring every cell is the dearest part of an edit; the widths change with the
     // set of parts and columns, hardly ever with a value.
     const bool reshaped = rows.size() != rows_.size() || calculation.series != series_ || table_->rowCount() == 0
-                          || before.winding != after.winding || before.stress != after.stress;
+                          || before.winding != after.winding || before.stress != after.stress
+                          || before.computed != after.computed;
     rows_ = std::move(rows);
     stale_ = stale;
     series_ = calculation.series;
@@ -62,13 +63,14 @@ void PartsView::Show(const Calculation& calculation, bool stale)
     }
     // A coil's resistance can be typed whenever there is a coil; the rest only when known.
     table_->setColumnHidden(Resistance, !coils);
+    table_->setColumnHidden(Computed, !after.computed);
     for (const Column column : {Turns, WireMm, WireLength})
         table_->setColumnHidden(column, !after.winding);
     for (const Column column : {Rating, RatingUnit, RatingHz})
         table_->setColumnHidden(column, !after.stress);
     for (int r = 0; r < int(rows_.size()); ++r) {
         const PartRow& row = rows_[std::size_t(r)];
-        const std::string* texts[] = {&row.group, &row.label, &row.value, &row.unit, &row.standard,
+        const std::string* texts[] = {&row.group, &row.label, &row.value, &row.unit, &row.computed, &row.standard,
                                       &row.deviation, &row.dcr, &row.turns, &row.wireMm, &row.wireLengthM,
                                       &row.rating, &row.ratingUnit, &row.ratingHz};
         static_assert(std::size(texts) == kColumns);
@@ -89,7 +91,7 @@ void PartsView::Show(const Calculation& calculation, bool stale)
             Qt::ItemFlags flags = Qt::ItemIsSelectable;
             if (!stale_)
                 flags |= Qt::ItemIsEnabled;
-            if (c == Resistance && !row.cellId.empty() && !stale_)
+            if (((c == Resistance && !row.cellId.empty()) || (c == Value && !row.partId.empty())) && !stale_)
                 flags |= Qt::ItemIsEditable;
             if (item->flags() != flags)
                 item->setFlags(flags);
@@ -109,6 +111,18 @@ void PartsView::Show(const Calculation& calculation, bool stale)
         resistance->setToolTip(row.dcrEstimated ? tr("odhad z drôtu; nameraný odpor ho nahradí")
                                : row.cellId.empty() ? QString()
                                                     : tr("nameraný odpor cievky; prázdne: odhad z drôtu"));
+        // A value of the user's choosing stands out from the computed ones, the computed one beside it.
+        QTableWidgetItem* value = table_->item(r, Value);
+        QFont bold = value->font();
+        bold.setBold(row.chosen);
+        value->setFont(bold);
+        value->setBackground(row.valueWrong ? QBrush(QColor(255, 220, 220)) : QBrush());
+        value->setToolTip(row.valueWrong ? tr("hodnota musí byť kladné reálne číslo; prázdne: vypočítaná %1 %2")
+                                               .arg(QString::fromStdString(row.computed), QString::fromStdString(row.unit))
+                          : row.chosen ? tr("zadaná hodnota, vypočítaná %1 %2; prázdne: vypočítaná")
+                                             .arg(QString::fromStdString(row.computed), QString::fromStdString(row.unit))
+                          : row.partId.empty() ? QString()
+                                               : tr("vypočítaná hodnota; zadajte vlastnú"));
     }
     if (reshaped) {
         table_->resizeColumnsToContents();
@@ -122,9 +136,20 @@ void PartsView::Show(const Calculation& calculation, bool stale)
 
 void PartsView::OnItemChanged(QTableWidgetItem* item)
 {
-    if (item->column() != Resistance || item->row() >= int(rows_.size()))
+    if (item->row() >= int(rows_.size()))
         return;
     const PartRow& row = rows_[std::size_t(item->row())];
+    if (item->column() == Value) {
+        const QString text = item->text().trimmed();
+        // The value left as it stands, computed or chosen, changes nothing.
+        if (row.partId.empty() || text.toStdString() == row.value)
+            return;
+        const std::string part = row.partId;
+        QMetaObject::invokeMethod(this, [this, part, text] { Q_EMIT ValueEdited(part, text); }, Qt::QueuedConnection);
+        return;
+    }
+    if (item->column() != Resistance)
+        return;
     if (row.cellId.empty() || item->text().toStdString() == row.dcr)
         return;
     // The list is rebuilt from the new calculation: not while its editor still commits.

@@ -26,15 +26,18 @@ public:
     QTableWidget* Table() const { return table_; }
     const std::vector<PartRow>& Rows() const { return rows_; }
 
-    // The list's columns, in their order; a coil's measured resistance is typed into Resistance.
+    // The list's columns, in their order; a part's own value is typed into Value,
+    // a coil's measured resistance into Resistance.
     enum Column {
-        Group, Label, Value, Unit, Standard, Deviation, Resistance,
+        Group, Label, Value, Unit, Computed, Standard, Deviation, Resistance,
         Turns, WireMm, WireLength, Rating, RatingUnit, RatingHz, kColumns
     };
 
 Q_SIGNALS:
     // A coil's resistance typed into the list; empty text takes it back.
     void ResistanceEdited(const std::string& cellId, const QString& text);
+    // A part's value typed into the list in place of the computed one; empty text takes it back.
+    void ValueEdited(const std::string& partId, const QString& text);
 
 private:
     void OnItemChanged(QTableWidgetItem* item);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct DriverParts {
     std::vector<std::vector<analysis::StandardValue>> standard;
     // The driver's impedance is measured: the model only gives the networks, which go across the measurement.
     bool acrossMeasured = false;
+    // The computed value of each part the user gave a value of their own, by label.
+    std::map<std::string_view, long double> computed = {};
 };
 
 // Woofer first.

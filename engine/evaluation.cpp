@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "floating_point_scope.h"
 #include "number_text.h"
+#include "part_overrides.h"
 
 namespace crossover::engine {
 
@@ -86,14 +87,26 @@ std::optional<analysis::ToleranceRequest> ToleranceRequestOf(const Inputs& input
 }
 
 Design DesignOfCalculation(const Inputs& inputs, const analysis::CalculationRecord& log,
-                           std::span<const DriverParts> drivers, MeasurementStore& store)
+                           std::span<const DriverParts> drivers, MeasurementStore& store,
+                           std::map<std::string, long double>& computed)
 {
     Design design = analysis::DesignOf(inputs.request, log.values, ModelledDriversOf(drivers));
     design.coils = inputs.parts.coils;
     design.measured = MeasuredDriversOf(inputs.drivers.measured, drivers, store);
     if (inputs.alignment)
         design = analysis::WithAlignment(std::move(design), *inputs.alignment);
+    // The drivers' parts came overridden already: their computed values are those `computed` holds.
+    computed.merge(ApplyOverrides(inputs.overrides, design));
     return design;
+}
+
+// An overridden part is what the builder has: its standard value is itself.
+void KeepOverridden(const std::map<std::string, long double>& overrides, StandardParts& standard)
+{
+    for (const CellInfo& info : CellTable())
+        if (auto& part = standard.values[static_cast<std::size_t>(info.cell)])
+            if (const auto chosen = overrides.find(std::string(info.id)); chosen != overrides.end())
+                part = analysis::StandardValue{chosen->second, NumberToText(chosen->second), 0};
 }
 
 ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band)
@@ -106,7 +119,8 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     report.crossovers = design.crossovers;
     report.attenuationDb = design.attenuationDb;
     report.loadLimitOhms = LoadLimitOhms(design.impedance);
-    report.cells = evaluation.log.values;
+    report.cells = design.cells;
+    report.computed = evaluation.computed;
     if (const auto& standard = evaluation.standard)
         for (std::size_t i = 0; i < standard->values.size(); ++i)
             if (const auto& part = standard->values[i])
@@ -120,7 +134,8 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
     report.exact = AnalyseResponse(design, frequencies, grid.inversion);
     if (const auto& standard = evaluation.standard) {
-        const Design built = AsBuilt(design, standard->series);
+        Design built = AsBuilt(design, standard->series);
+        ApplyOverrides(inputs.overrides, built);
         report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion);
         report.builtAlignment = built.alignment;
         report.seriesName = SeriesName(standard->series);
@@ -161,9 +176,12 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
         out.log.error = ErrorBoxText(error.what());
         valueError = true;
     }
-    if (out.inputs.series)
+    if (out.inputs.series) {
         out.standard = StandardParts{*out.inputs.series, analysis::StandardValues(out.log.values, *out.inputs.series)};
+        KeepOverridden(out.inputs.overrides, *out.standard);
+    }
     out.drivers = CompensationParts(out.inputs.drivers, out.inputs.series);
+    out.computed = ApplyOverrides(out.inputs.overrides, out.drivers);
     const auto calculationFaults = [&] { AddCalculationFaults(out.log, out.inputs.request, valueError, out.faults); };
     if (!settingsRead) {
         calculationFaults();
@@ -181,7 +199,7 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
     }
     if (out.log.shown && !out.log.error) {
         try {
-            out.design = DesignOfCalculation(out.inputs, out.log, out.drivers, store);
+            out.design = DesignOfCalculation(out.inputs, out.log, out.drivers, store, out.computed);
         } catch (const std::exception& error) {
             out.log.error = ErrorBoxText(error.what());
         }

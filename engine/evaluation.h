@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct Evaluation {
     std::optional<PartsReport> parts;
     std::optional<ResponseReport> report;
     std::optional<analysis::ToleranceRequest> bandWanted;  // the band the settings ask for
+    // The computed value of each part the user gave a value of their own, by
+    // part id: `log` holds the computed values, everything after it the user's.
+    std::map<std::string, long double> computed;
 
     bool SettingsRead() const;
     bool Analysed() const { return report.has_value(); }

@@ -34,9 +34,13 @@ struct DriverSetting {
     bool operator==(const DriverSetting&) const = default;
 };
 
-// A coil's measured resistance, by its cell's id ("12dB-LP-L1").
+// What is typed for a part: a coil's measured resistance, or the part's own value in place of the computed one.
+enum class PartQuantity { CoilResistance, Value };
+
+// A part's setting, by the part's id ("12dB-LP-L1", "PAD-R1", "woofer-Rz", "LR4-LP-L1").
 struct PartSetting {
     std::string id;
+    PartQuantity quantity = PartQuantity::CoilResistance;
 
     bool operator==(const PartSetting&) const = default;
 };

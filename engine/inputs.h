@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ struct Inputs {
     DriverInputs drivers;
     std::optional<analysis::AlignmentChoice> alignment;
     PartsInputs parts;
+    // Parts given a value of the user's choosing, by id, in the listing's units.
+    std::map<std::string, long double> overrides;
 };
 
 // More would only fill memory: a million points is already finer than any plot or table.
@@ -105,8 +108,9 @@ std::string PathInFolder(const std::string& path, const std::string& folder);
 // Whether a coil's id names an alignment page ("LR4-LP-L1"), whichever coils that page has.
 bool NamesAlignmentPage(std::string_view id);
 
-// The ids of the coils of the alignment page of `choice`, which depend on the
-// alignments and the number of bands alone.
+// The ids of the parts, and of the coils, of the alignment page of `choice`,
+// which depend on the alignments and the number of bands alone.
+std::vector<std::string> AlignmentParts(analysis::AlignmentChoice choice, BandChoice band);
 std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandChoice band);
 
 // The whole numbers of the settings; none when the text is no such number in range.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct ResponseReport {
     // The alignment page, when one was chosen, exact and as built (with a series).
     std::optional<analysis::AlignmentPage> alignment;
     std::optional<analysis::AlignmentPage> builtAlignment;
+    // The computed value of each part the user gave a value of their own, by part id;
+    // everything above holds the user's value.
+    std::map<std::string, long double> computed;
 };
 
 }  // namespace crossover::engine

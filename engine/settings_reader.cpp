@@ -7,6 +7,7 @@
 #include "floating_point_scope.h"
 #include "inputs.h"
 #include "number_text.h"
+#include "part_overrides.h"
 #include "sheet.h"
 #include "units.h"
 
@@ -233,7 +234,9 @@ bool NamesAlignmentPage(std::string_view id)
     return false;
 }
 
-std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandChoice band)
+namespace {
+
+std::vector<std::string> AlignmentPartsOf(analysis::AlignmentChoice choice, BandChoice band, bool coilsOnly)
 {
     // Any impedances and crossovers give the labels.
     analysis::ByDriver<long double> impedance;
@@ -243,9 +246,21 @@ std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandCh
     std::vector<std::string> ids;
     for (const auto& section : analysis::ComputeAlignmentPage(choice, impedance, crossovers).sections)
         for (const auto& element : section.elements)
-            if (element.unit == analysis::Unit::Millihenry)
+            if (!coilsOnly || element.unit == analysis::Unit::Millihenry)
                 ids.push_back(analysis::AlignmentPartId(choice, section.section, element.label));
     return ids;
+}
+
+}  // namespace
+
+std::vector<std::string> AlignmentParts(analysis::AlignmentChoice choice, BandChoice band)
+{
+    return AlignmentPartsOf(choice, band, false);
+}
+
+std::vector<std::string> AlignmentCoils(analysis::AlignmentChoice choice, BandChoice band)
+{
+    return AlignmentPartsOf(choice, band, true);
 }
 
 std::optional<int> PointsPerDecadeOf(const std::string& text) { return Whole(text, 1, kMaximumPointsPerDecade); }
@@ -328,6 +343,7 @@ ReadSettingsResult ReadSettings(const design::DesignSettings& settings, const Se
         ReadParts(*settings.realParts, request.Band, in.alignment, in.parts, reader);
     if (settings.inversion && (*settings.inversion)[Driver::Midrange] && request.Band == BandChoice::TwoWay)
         reader.Add({Entry::Inversion, FaultKind::Conflict, "", Setting{Entry::Bands}});
+    in.overrides = ReadPartOverrides(settings, in, faults);
     return result;
 }
 

@@ -53,13 +53,21 @@ std::string DriverList(const AlignmentReport& report, const Inversion& inversion
 
 }  // namespace
 
-std::string AlignmentListing(const AlignmentReport& report)
+std::string AlignmentListing(const AlignmentReport& report, const std::map<std::string, long double>& overrides)
 {
     std::string out = "\n" + crossover::analysis::AlignmentPageName(report.page.choice) + "\n";
     for (const AlignmentSection& section : report.page.sections) {
         out += "  " + std::string(crossover::SectionCaption(section.section)) + "\n";
         for (const AlignmentElement& element : section.elements) {
             const std::string unit(crossover::analysis::UnitText(element.unit));
+            const std::string id =
+                crossover::analysis::AlignmentPartId(report.page.choice, section.section, element.label);
+            if (const auto chosen = overrides.find(id); chosen != overrides.end()) {
+                // The builder has this part: no standard value stands in its place.
+                out += "    " + element.label + " = " + crossover::NumberToText(chosen->second) + " " + unit
+                       + ChosenMark(element.text, unit) + "\n";
+                continue;
+            }
             out += "    " + element.label + " = " + element.text + " " + unit;
             if (report.series) {
                 const auto standard = crossover::analysis::NearestStandardValue(element.value, *report.series);

@@ -45,7 +45,9 @@ std::string NetworksListing(const DriverParts& driver, const std::string& series
             const CompensationPart& part = network.parts[p];
             const std::string unit(crossover::analysis::UnitText(part.unit));
             out += "    " + std::string(part.label) + " = " + crossover::NumberToText(part.value) + " " + unit;
-            if (!driver.standard.empty()) {
+            if (const auto computed = driver.computed.find(part.label); computed != driver.computed.end())
+                out += ChosenMark(crossover::NumberToText(computed->second), unit);
+            else if (!driver.standard.empty()) {
                 const StandardValue& standard = driver.standard[n][p];
                 out += "   " + seriesName + ": " + standard.text + " " + unit + " ("
                        + PercentText(standard.deviationPercent, crossover::DecimalSeparator()) + " %)";
@@ -84,6 +86,8 @@ std::string DriverMembersJson(const DriverParts& driver)
             out += p == 0 ? "" : ", ";
             out += "{\"label\": " + Quoted(std::string(part.label)) + ", \"unit\": " + Quoted(std::string(crossover::analysis::UnitText(part.unit)))
                    + ", \"text\": " + Quoted(crossover::NumberToText(part.value));
+            if (const auto computed = driver.computed.find(part.label); computed != driver.computed.end())
+                out += ", \"computed\": " + Quoted(crossover::NumberToText(computed->second));
             if (!driver.standard.empty())
                 out += ", \"standard\": {\"text\": " + Quoted(driver.standard[n][p].text)
                        + ", \"deviation\": " + JsonNumber(driver.standard[n][p].deviationPercent) + "}";

@@ -6,6 +6,7 @@
 #include "driver_listing.h"
 #include "measured_drivers.h"
 #include "measured_listing.h"
+#include "number_text.h"
 #include "parts_listing.h"
 #include "separator.h"
 
@@ -26,7 +27,28 @@ std::string Quoted(const std::string& text)
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard)
+std::string ChosenMark(const std::string& computedText, std::string_view unit)
+{
+    return "   zadané, vypočítané " + computedText + " " + std::string(unit);
+}
+
+std::string OverridesJson(const std::map<std::string, long double>& overrides,
+                          const std::map<std::string, long double>& computed)
+{
+    if (overrides.empty())
+        return "";
+    std::string out = "\"overrides\": {";
+    for (const auto& [id, value] : overrides) {
+        out += (out.ends_with("{") ? "" : ", ") + Quoted(id) + ": {\"value\": " + JsonNumber(value);
+        if (const auto part = computed.find(id); part != computed.end())
+            out += ", \"computed\": " + JsonNumber(part->second);
+        out += "}";
+    }
+    return out + "}";
+}
+
+std::string Listing(const crossover::analysis::CalculationRecord& log, const std::optional<StandardParts>& standard,
+                    const std::map<std::string, long double>& overrides)
 {
     std::string out;
     const CellInfo* previous = nullptr;
@@ -39,9 +61,17 @@ std::string Listing(const crossover::analysis::CalculationRecord& log, const std
         if ((previous == nullptr || previous->page != info.page || previous->section != info.section)
             && !crossover::SectionCaption(info.section).empty())
             out += "  " + std::string(crossover::SectionCaption(info.section)) + "\n";
+        // A placeholder is no quantity, so it gets no unit, and no part can stand in its place.
+        const bool placeholder = *text == crossover::kTwoWayPlaceholder;
+        if (const auto chosen = overrides.find(std::string(info.id)); chosen != overrides.end() && !placeholder) {
+            // The builder has this part: no standard value stands in its place either.
+            out += "    " + std::string(info.label) + " " + crossover::NumberToText(chosen->second) + " "
+                   + std::string(info.unit) + ChosenMark(*text, info.unit) + "\n";
+            previous = &info;
+            continue;
+        }
         out += "    " + std::string(info.label) + " " + *text;
-        // A placeholder is no quantity, so it gets no unit.
-        if (*text != crossover::kTwoWayPlaceholder)
+        if (!placeholder)
             out += " " + std::string(info.unit);
         if (standard) {
             if (const auto& part = standard->values[static_cast<std::size_t>(info.cell)])

@@ -1,10 +1,14 @@
 // The response as a table (CSV) and as data (JSON), streamed a piece of the
 // grid at a time, so that memory follows the analysis and not the text.
+#include <map>
+#include <optional>
 #include <ostream>
+#include <span>
 
 #include "report.h"
 #include "response_files.h"
 #include "driver_listing.h"
+#include "part_overrides.h"
 #include "response_quantities.h"
 
 namespace crossover::report {
@@ -252,24 +256,41 @@ void WriteJsonMeasured(std::ostream& out, const ResponseReport& report)
 }
 
 struct PartValue {
-    std::string id;  // "12dB-LP-L1", "LR4-LP-L1"
+    std::string id;  // "12dB-LP-L1", "LR4-LP-L1", "woofer-Rz"
     std::string_view unit;
     long double value;
+    std::optional<long double> computed = std::nullopt;  // when the user chose `value`
 };
 
-// Every part of the filters: the cells that hold one, then the alignment page's.
+// Every part of the filters: the cells that hold one, then the alignment page's;
+// each overridden one with its computed value. Then, with `drivers`, the
+// compensation parts the user gave a value of their own, which the outputs
+// otherwise leave to the drivers' own lines.
 std::vector<PartValue> PartValues(const crossover::analysis::CellValues& cells,
-                                  const std::optional<crossover::analysis::AlignmentPage>& alignment)
+                                  const std::optional<crossover::analysis::AlignmentPage>& alignment,
+                                  const std::map<std::string, long double>& computed = {},
+                                  std::span<const DriverParts> drivers = {})
 {
     std::vector<PartValue> parts;
+    const auto add = [&](std::string id, std::string_view unit, long double value) {
+        const auto chosen = computed.find(id);
+        parts.push_back({std::move(id), unit, value,
+                         chosen == computed.end() ? std::nullopt : std::optional(chosen->second)});
+    };
     for (const crossover::CellInfo& info : crossover::CellTable())
         if (const auto& value = cells[static_cast<std::size_t>(info.cell)])
-            parts.push_back({std::string(info.id), info.unit, *value});
+            add(std::string(info.id), info.unit, *value);
     if (alignment)
         for (const crossover::analysis::AlignmentSection& section : alignment->sections)
             for (const crossover::analysis::AlignmentElement& element : section.elements)
-                parts.push_back({crossover::analysis::AlignmentPartId(alignment->choice, section.section, element.label),
-                                 crossover::analysis::UnitText(element.unit), element.value});
+                add(crossover::analysis::AlignmentPartId(alignment->choice, section.section, element.label),
+                    crossover::analysis::UnitText(element.unit), element.value);
+    for (const DriverParts& driver : drivers)
+        for (const crossover::analysis::CompensationNetwork& network : driver.networks)
+            for (const crossover::analysis::CompensationPart& part : network.parts)
+                if (driver.computed.contains(part.label))
+                    add(crossover::engine::CompensationPartId(driver.driver, part.label),
+                        crossover::analysis::UnitText(part.unit), part.value);
     return parts;
 }
 
@@ -279,7 +300,8 @@ void WriteJsonCells(std::ostream& out, const std::vector<PartValue>& parts)
     out << '[';
     for (std::size_t i = 0; i < parts.size(); ++i)
         out << (i == 0 ? "" : ", ") << "{\"id\": " << Quoted(parts[i].id) << ", \"unit\": "
-            << Quoted(std::string(parts[i].unit)) << ", \"value\": " << JsonNumber(parts[i].value) << '}';
+            << Quoted(std::string(parts[i].unit)) << ", \"value\": " << JsonNumber(parts[i].value)
+            << (parts[i].computed ? ", \"computed\": " + JsonNumber(*parts[i].computed) : std::string()) << '}';
     out << ']';
 }
 
@@ -305,11 +327,15 @@ void WriteCsvDesign(std::ostream& out, const ResponseReport& report, char field,
             }
     out << (any ? "" : std::string(1, field) + "none") << "\r\n";
     const auto parts = [&](const std::vector<PartValue>& values, const std::string& prefix) {
-        for (const PartValue& part : values)
+        for (const PartValue& part : values) {
             out << "# " << prefix << part.id << '-' << part.unit << field << CsvNumber(part.value, decimalSeparator)
                 << "\r\n";
+            if (part.computed)
+                out << "# computed-" << part.id << '-' << part.unit << field
+                    << CsvNumber(*part.computed, decimalSeparator) << "\r\n";
+        }
     };
-    parts(PartValues(report.cells, report.alignment), "");
+    parts(PartValues(report.cells, report.alignment, report.computed, report.drivers), "");
     if (report.asBuilt)
         parts(PartValues(report.standardCells, report.builtAlignment), report.seriesName + "-");
 }
@@ -388,7 +414,7 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
         out << ",\n";
     }
     out << " \"exact\": {\"cells\": ";
-    WriteJsonCells(out, PartValues(report.cells, report.alignment));
+    WriteJsonCells(out, PartValues(report.cells, report.alignment, report.computed, report.drivers));
     out << ",\n  \"pages\": ";
     WriteJsonPages(out, report.exact);
     out << ", \"drivers\": ";

@@ -56,6 +56,8 @@ DesignSettings EveryField(char separator)
     design.alignment = AlignmentSettings{"LR4", "BW3"};
     design.realParts = RealPartsSettings{t("0,8"), {{"12dB-LP-L1", t("0,31")}, {"LR4-LP-L2", t("0,2")}},
                                          "50", "20", "5", t("2,5"), "1", "1000", "42"};
+    // A value that is no number stays the text typed, for the calculation to answer.
+    design.parts = {{"woofer-Rz", t("5,6")}, {"12dB-LP-L1", t("0,82")}, {"PAD-R2", "abc"}};
     return design;
 }
 
@@ -122,6 +124,11 @@ constexpr const char* kEveryFieldJson = R"({
     },
     "samples": 1000,
     "seed": 42
+  },
+  "parts": {
+    "12dB-LP-L1": 0.82,
+    "PAD-R2": "abc",
+    "woofer-Rz": 5.6
   }
 }
 )";
@@ -290,6 +297,9 @@ TEST(DesignFile, ABadFileIsRefusedWithWhereAndWhy)
          "bad.json: realParts.dcr.12dB-LP-L1: must be a number or a text"},
         {File(", \"realParts\": {\"dcr\": {\"12dB-LP-L1\": 1, \"12dB-LP-L1\": 2}}"),
          "bad.json: realParts.dcr.12dB-LP-L1: given twice"},
+        {File(", \"parts\": [\"12dB-LP-L1\"]"), "bad.json: parts: must be an object"},
+        {File(", \"parts\": {\"12dB-LP-L1\": true}"), "bad.json: parts.12dB-LP-L1: must be a number or a text"},
+        {File(", \"parts\": {\"PAD-R1\": 1, \"PAD-R1\": 2}"), "bad.json: parts.PAD-R1: given twice"},
         {File(", \"realParts\": {\"tolerance\": {\"L\": 5, \"X\": 5}}"),
          "bad.json: realParts.tolerance.X: unknown field"},
     };

@@ -284,3 +284,47 @@ TEST(RealParts, TheAlignmentPageInTheResponsesPartsAndBand)
     EXPECT_EQ(built, cells);
     EXPECT_EQ(response["tolerance"]["pages"][3]["id"], "LR4");
 }
+
+// A part of the user's choosing is built as chosen, and every output names the
+// computed value beside it: 2·8 Ω / (2π·3 kHz) = 0.848826363 mH for the 12 dB
+// low-pass coil, 0.9 mH / (6.2 Ω)² = 23.41 µF for the Zobel capacitor.
+TEST(RealParts, AChosenPartIsMarkedWithItsComputedValueEverywhere)
+{
+    const std::string options = kTwoWay + "--attenuation 3 --series E12 --driver woofer:re=6.2,le=0.9 "
+                                           "--part 12dB-LP-L1=0.82 --part woofer-Cz=22 --from 1 --to 2 ";
+    const Outcome listing = RunCli(options);
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("    L1 = 0.82 mH   zadané, vypočítané 0.848826363156775 mH\n"), std::string::npos)
+        << listing.output;
+    EXPECT_NE(listing.output.find("    Cz = 22 uF   zadané, vypočítané 23.4131113423517 uF\n"), std::string::npos)
+        << listing.output;
+
+    const nlohmann::json json = nlohmann::json::parse(RunCli(options + "--json").output);
+    EXPECT_EQ(json["overrides"]["12dB-LP-L1"]["value"], 0.82);
+    EXPECT_NEAR(json["overrides"]["12dB-LP-L1"]["computed"].get<double>(), 0.848826363, 1e-9);
+    EXPECT_NEAR(json["overrides"]["woofer-Cz"]["computed"].get<double>(), 23.41311134, 1e-8);
+
+    const std::string csv = TempPath("chosen.csv");
+    const std::string saved = TempPath("chosen.json");
+    ASSERT_EQ(RunCli(options + "--response " + csv + " --save-design " + saved).status, 0);
+    const std::string table = Read(csv);
+    for (const char* line : {"# 12dB-LP-L1-mH,0.82\r\n# computed-12dB-LP-L1-mH,0.8488263632\r\n",
+                             "# woofer-Cz-uF,22\r\n# computed-woofer-Cz-uF,23.41311134\r\n", "# E12-12dB-LP-L1-mH,0.82\r\n",
+                             "# E12-12dB-LP-C1-uF,3.3\r\n"})
+        EXPECT_NE(table.find(line), std::string::npos) << line;
+
+    // The design file keeps the choice: the same listing from it.
+    const Outcome fromFile = RunCli("--decimal-separator . --design " + saved);
+    EXPECT_EQ(fromFile.output, listing.output);
+    std::filesystem::remove(csv);
+    std::filesystem::remove(saved);
+}
+
+// The alignment page's part is marked as the slope pages' are.
+TEST(RealParts, AChosenAlignmentPartIsMarkedInTheListing)
+{
+    const Outcome listing = RunCli(kTwoWay + "--alignment LR4 --series E12 --part LR4-LP-C1=10");
+    ASSERT_EQ(listing.status, 0) << listing.output;
+    EXPECT_NE(listing.output.find("    C1 = 10 uF   zadané, vypočítané 10.5505818299661 uF\n"), std::string::npos)
+        << listing.output;
+}

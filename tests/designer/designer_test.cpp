@@ -897,6 +897,94 @@ private Q_SLOTS:
         QVERIFY(!window.Result().parts.has_value());
     }
 
+    // A part's own value is typed into its row's value; the computed one stands
+    // beside it, each value is a step of undo, and emptied the computed one is back.
+    void APartsValueIsTypedIntoThePartsList()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(ThreeWayDesign());
+        QTableWidget& table = *window.Parts().Table();
+        const auto rowOf = [&](const std::string& id) {
+            const auto& rows = window.Parts().Rows();
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                if (rows[r].partId == id)
+                    return int(r);
+            return -1;
+        };
+        const auto typeInto = [&](const std::string& id, const QString& text) {
+            QTableWidgetItem* item = table.item(rowOf(id), crossover::designer::PartsView::Value);
+            QVERIFY(item->flags() & Qt::ItemIsEditable);
+            table.editItem(item);
+            auto* editor = table.viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor != nullptr);
+            editor->selectAll();
+            Type(*editor, text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The delegate commits, then the list reports, each in a posted event.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+        };
+        const auto cell = [&] {
+            return double(*window.Result().design->cells[std::size_t(crossover::ResultCell::LP12_L1)]);
+        };
+        const auto computed = window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].value;
+        QVERIFY(table.isColumnHidden(crossover::designer::PartsView::Computed));
+
+        typeInto("12dB-LP-L1", QStringLiteral("0.82"));
+        QCOMPARE(window.Settings().parts, (std::map<std::string, std::string>{{"12dB-LP-L1", "0.82"}}));
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QCOMPARE(cell(), 0.82);
+        const int r = rowOf("12dB-LP-L1");
+        QVERIFY(window.Parts().Rows()[std::size_t(r)].chosen);
+        QVERIFY(!table.isColumnHidden(crossover::designer::PartsView::Computed));
+        QCOMPARE(table.item(r, crossover::designer::PartsView::Computed)->text(), QString::fromStdString(computed));
+        QVERIFY(table.item(r, crossover::designer::PartsView::Value)->font().bold());
+        // Copied, the computed value has a column of its own beside the chosen one.
+        const std::string copied = crossover::designer::PartsText(window.Parts().Rows(), window.Result().series);
+        QVERIFY(copied.starts_with("Skupina\tSúčiastka\tHodnota\tJednotka\tVypočítaná hodnota\tE12\t"));
+        QVERIFY(copied.find("\tL1\t0.82\tmH\t" + computed + "\t\t\n") != std::string::npos);
+        QVERIFY(window.Modified());
+
+        // A compensation part is typed the same way, and the response takes it.
+        typeInto("woofer-Rz", QStringLiteral("5.6"));
+        QCOMPARE(window.Settings().parts.at("woofer-Rz"), std::string("5.6"));
+        const auto& woofer = *window.Result().design->models[crossover::analysis::Driver::Woofer];
+        QCOMPARE(double(woofer.compensation[0].parts[0].value), 5.6);
+
+        typeInto("12dB-LP-L1", QStringLiteral("x"));
+        QCOMPARE(window.StatusText(),
+                 QStringLiteral("Hodnota súčiastky L1 (12 dB/okt. – Dolný priepust) musí byť kladné reálne číslo!"));
+        QVERIFY(window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].valueWrong);
+        QCOMPARE(table.item(rowOf("12dB-LP-L1"), crossover::designer::PartsView::Value)->text(), QStringLiteral("x"));
+        QVERIFY(table.item(rowOf("12dB-LP-L1"), crossover::designer::PartsView::Value)
+                    ->toolTip()
+                    .startsWith(QStringLiteral("hodnota musí byť kladné reálne číslo")));
+
+        window.UndoStack().undo();
+        QCOMPARE(cell(), 0.82);
+        typeInto("12dB-LP-L1", QString());
+        QCOMPARE(window.Settings().parts, (std::map<std::string, std::string>{{"woofer-Rz", "5.6"}}));
+        QCOMPARE(window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].value, computed);
+        QVERIFY(!window.Parts().Rows()[std::size_t(rowOf("12dB-LP-L1"))].chosen);
+        window.UndoStack().undo();
+        QCOMPARE(cell(), 0.82);
+        window.UndoStack().undo();
+        window.UndoStack().undo();
+        QVERIFY(window.Settings().parts.empty());
+        QVERIFY(table.isColumnHidden(crossover::designer::PartsView::Computed));
+
+        // The pad switched off keeps its part's value for a switch back, unshown.
+        auto settings = ThreeWayDesign();
+        settings.parts = {{"PAD-R1", "3.3"}};
+        settings.attenuation.reset();
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        QCOMPARE(rowOf("PAD-R1"), -1);
+    }
+
     void NotesAreTypedSavedAndUndoneWithoutARecalculation()
     {
         QTemporaryDir folder;
