@@ -116,4 +116,66 @@ inline Complex Times(Immittance a, Complex z)
     return {Product(load, perVolt), Product(current, perVolt)};
 }
 
+// A response and its derivative with respect to omega, for the group delay.
+struct PortSlope {
+    PortResponse port;
+    Complex gainSlope;  // d gain / d omega, in 1 / (rad/s)
+};
+
+// The derivative of a part's immittance with respect to omega: omega times a
+// value gives the value, -1 / (omega times a value) gives 1 / (omega^2 value).
+inline long double ImmittanceSlope(const Part& part, bool series, long double perOmega)
+{
+    const bool growing = (part.kind == PartKind::Inductor) == series;
+    return growing ? part.value : perOmega * perOmega * part.reciprocal;
+}
+
+// Cascade carried forward with the derivatives of the voltage and the current:
+// the exact derivative of the ladder's gain, given the load's own derivative.
+inline PortSlope CascadeWithSlope(std::span<const Part> parts, Complex load, Complex loadSlope, long double omega,
+                                  long double perOmega)
+{
+    Complex voltage = load, voltageSlope = loadSlope;
+    Complex current = 1.0L, currentSlope = 0.0L;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        const bool series = part->placement == Placement::Series;
+        if (part->kind == PartKind::LossyInductor) {
+            const Complex z(part->resistance, omega * part->value);
+            const Complex dz(0.0L, part->value);
+            if (series) {
+                voltageSlope += Product(dz, current) + Product(z, currentSlope);
+                voltage += Product(z, current);
+            } else {
+                const Complex y = Reciprocal(z);
+                const Complex dy = -Product(dz, Product(y, y));
+                currentSlope += Product(dy, voltage) + Product(y, voltageSlope);
+                current += Product(y, voltage);
+            }
+        } else if (part->kind == PartKind::Resistor) {
+            const long double value = series ? part->value : part->reciprocal;
+            if (series) {
+                voltageSlope += value * currentSlope;
+                voltage += value * current;
+            } else {
+                currentSlope += value * voltageSlope;
+                current += value * voltage;
+            }
+        } else {
+            const Immittance a = series ? SeriesImpedance(*part, omega, perOmega) : ShuntAdmittance(*part, omega, perOmega);
+            const Immittance da{ImmittanceSlope(*part, series, perOmega), true};
+            if (series) {
+                voltageSlope += Times(da, current) + Times(a, currentSlope);
+                voltage += Times(a, current);
+            } else {
+                currentSlope += Times(da, voltage) + Times(a, voltageSlope);
+                current += Times(a, voltage);
+            }
+        }
+    }
+    const Complex perVolt = Reciprocal(voltage);
+    const Complex gain = Product(load, perVolt);
+    // gain = load / voltage, so gain' = (load' - gain voltage') / voltage.
+    return {{gain, Product(current, perVolt)}, Product(loadSlope - Product(gain, voltageSlope), perVolt)};
+}
+
 }  // namespace crossover::analysis::detail

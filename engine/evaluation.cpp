@@ -96,7 +96,7 @@ Design DesignOfCalculation(const Inputs& inputs, const analysis::CalculationReco
     return design;
 }
 
-ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band)
+ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band, analysis::Delays delays)
 {
     using namespace analysis;
     const Design& design = *evaluation.design;
@@ -117,10 +117,10 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
 
     const GridInputs& grid = inputs.grid;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
-    report.exact = AnalyseResponse(design, frequencies, grid.inversion);
+    report.exact = AnalyseResponse(design, frequencies, grid.inversion, delays);
     if (const auto& standard = evaluation.standard) {
         const Design built = AsBuilt(design, standard->series);
-        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion);
+        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion, delays);
         report.builtAlignment = built.alignment;
         report.seriesName = SeriesName(standard->series);
     }
@@ -192,7 +192,7 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
         if (out.inputs.parts.Wanted())
             out.parts = AnalyseParts(out.inputs, *out.design);
         out.bandWanted = ToleranceRequestOf(out.inputs);
-        out.report = AnalyseCalculation(out, context.band);
+        out.report = AnalyseCalculation(out, context.band, context.delays);
     } catch (const std::exception& error) {
         // Curves half analysed would look like whole ones.
         out.design.reset();
