@@ -1,5 +1,6 @@
 #include "step_response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -69,14 +70,20 @@ std::vector<double> StepOfSpectrum(std::span<const std::complex<double>> halfSpe
             return std::vector<double>(points, std::numeric_limits<double>::quiet_NaN());
     Eigen::FFT<double> fft;
     fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
-    std::vector<double> samples;
-    fft.inv(samples, spectrum);
+    std::vector<double> impulse;
+    fft.inv(impulse, spectrum);
+    std::rotate(impulse.begin(), impulse.begin() + static_cast<std::ptrdiff_t>(points / 2), impulse.end());
     double sum = 0;
-    for (double& sample : samples) {
+    for (double& sample : impulse) {
         sum += sample;
         sample = sum;
     }
-    return samples;
+    return impulse;
+}
+
+long double StepResponse::TimeMs(std::size_t sample) const
+{
+    return (static_cast<long double>(sample) - static_cast<long double>(points / 2) + 0.5L) * 1000 / sampleRateHz;
 }
 
 StepResponse AnalyseStep(const Design& design, const std::optional<Inversion>& inversion, const StepRequest& request)

@@ -20,9 +20,9 @@ struct StepRequest {
     bool sections = false;  // each section's step too, not only the sums'
 };
 
-// A step as time samples from 0 on, one every 1 / sampleRateHz; empty where the
-// trace does not exist, and all NaN where the response could not be computed
-// at some frequency of the uniform grid.
+// A step as time samples, one every 1 / sampleRateHz, the record centred on the
+// step's start (StepResponse::TimeMs); empty where the trace does not exist, and
+// all NaN where the response could not be computed at some frequency of the grid.
 struct SectionStep {
     FilterSection section;
     Driver driver;
@@ -44,6 +44,10 @@ struct StepResponse {
     std::vector<PageStep> pages;
     // A measured pressure was faded out beyond its file's range (see AnalyseStep).
     bool tapered = false;
+
+    // The time of a sample in ms: points / 2 samples before the step's start,
+    // the rest from it on, each at the end of its interval (StepOfSpectrum).
+    long double TimeMs(std::size_t sample) const;
 };
 
 // The step responses of the design's pages: the response on the uniform grid
@@ -58,9 +62,13 @@ struct StepResponse {
 // only its real part, which a real signal's spectrum has there.
 StepResponse AnalyseStep(const Design& design, const std::optional<Inversion>& inversion, const StepRequest& request);
 
-// The step of a real system from its spectrum at k·rate/points, k = 0 … points/2,
-// as the running sum of the inverse real FFT; the first and last bins' imaginary
-// parts are ignored. All NaN when a bin is not finite.
+// The step of a real system from its spectrum at k·rate/points, k = 0 … points/2:
+// the inverse real FFT gives the impulse response band-limited to half the rate,
+// whose ringing reaches before 0 and would wrap to the record's end; so the
+// record is read as centred on 0 (its second half before the first) and summed
+// from its start. Each sample of the sum covers its whole interval, so it is the
+// step at the interval's end: sample n at (n − points/2 + 1/2) / rate. The first
+// and last bins' imaginary parts are ignored. All NaN when a bin is not finite.
 std::vector<double> StepOfSpectrum(std::span<const std::complex<double>> halfSpectrum);
 
 }  // namespace crossover::analysis

@@ -25,6 +25,7 @@
 #include "parts_listing.h"
 #include "report.h"
 #include "response_formats.h"
+#include "step_files.h"
 
 using namespace crossover::report;
 using crossover::design::DesignSettings;
@@ -117,6 +118,10 @@ int Run(int argc, char** argv)
         options = ParseOptions(arguments);
         if (options.saveDesign && options.response.path && SameFile(*options.saveDesign, *options.response.path))
             throw UsageError{"--save-design and --response name the same file: " + Echo(*options.saveDesign)};
+        if (options.saveDesign && options.step.path && SameFile(*options.saveDesign, *options.step.path))
+            throw UsageError{"--save-design and --step name the same file: " + Echo(*options.saveDesign)};
+        if (options.response.path && options.step.path && SameFile(*options.response.path, *options.step.path))
+            throw UsageError{"--response and --step name the same file: " + Echo(*options.step.path)};
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
@@ -143,7 +148,9 @@ int Run(int argc, char** argv)
 
     crossover::engine::MeasurementStore store;
     const crossover::engine::SettingsContext context{"", options.design || options.bandsGiven};
-    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now}, store);
+    const crossover::analysis::Delays delays =
+        options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
+    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
     if (const auto fault = FirstSettingsFault(evaluation.faults)) {
         Print(stderr, "crossover-calc: " + FaultLine(*fault, settings, DriverArgumentOf(options, settings, *fault))
                           + "\nTry 'crossover-calc --help' for more information.\n");
@@ -207,6 +214,17 @@ int Run(int argc, char** argv)
         const ResponseFormat& format = *options.response.format;
         const char separator = crossover::DecimalSeparator();
         if (const auto reason = WriteFileAtomically(path, [&](std::ostream& out) { format.write(out, *report, separator); })) {
+            Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
+            return kCannotCreate;
+        }
+    }
+    if (options.step.path) {
+        const std::string& path = *options.step.path;
+        const crossover::analysis::StepResponse step =
+            crossover::analysis::AnalyseStep(*evaluation.design, evaluation.inputs.grid.inversion, options.step.request);
+        const char separator = crossover::DecimalSeparator();
+        if (const auto reason =
+                WriteFileAtomically(path, [&](std::ostream& out) { options.step.format->write(out, step, separator); })) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

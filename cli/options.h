@@ -8,16 +8,25 @@
 #include <vector>
 
 #include "drivers.h"
+#include "step_response.h"
 #include "usage_error.h"
 
 namespace crossover::report {
 struct ResponseFormat;
+struct StepFormat;
 }
 
 // What --response asks for.
 struct ResponseOptions {
     std::optional<std::string> path;
     const crossover::report::ResponseFormat* format = nullptr;
+};
+
+// What --step and its companions ask for.
+struct StepOptions {
+    std::optional<std::string> path;
+    const crossover::report::StepFormat* format = nullptr;
+    crossover::analysis::StepRequest request;
 };
 
 // A command line: what it asks of the design, as the options applied in order,
@@ -29,6 +38,8 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     ResponseOptions response;
+    bool groupDelay = false;  // --group-delay: the response file adds group delays
+    StepOptions step;
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE

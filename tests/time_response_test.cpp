@@ -119,8 +119,6 @@ TEST(GroupDelay, MissingWithoutSlopes)
 
 TEST(Step, LinkwitzRileyFourthOrderSumIsTheAllPassStep)
 {
-    // Each sample is the running sum of the impulse over its interval, so it
-    // stands for the step half a sample after the sample's own time.
     const Design design = WithAlignment(DesignOf(TwoWayRequest("8", "6", "100")), {Alignment::LR4, Alignment::LR4});
     const StepRequest request{192000, 65536, true};
     const StepResponse step = AnalyseStep(design, std::nullopt, request);
@@ -131,8 +129,8 @@ TEST(Step, LinkwitzRileyFourthOrderSumIsTheAllPassStep)
     const double peak = 1;  // the step's largest magnitude: 1 just after 0 and at the end
     double largest = 0;
     for (std::size_t n = 0; n < page.sum.size(); ++n) {
-        const double t = (static_cast<double>(n) + 0.5) / 192000;
-        largest = std::fmax(largest, std::fabs(page.sum[n] - AllPassStep(t, 100)));
+        const double t = static_cast<double>(step.TimeMs(n)) / 1000;
+        largest = std::fmax(largest, std::fabs(page.sum[n] - (t < 0 ? 0 : AllPassStep(t, 100))));
     }
     EXPECT_LT(largest, 1e-3 * peak);
     ASSERT_EQ(page.sections.size(), 2u);
@@ -147,14 +145,16 @@ TEST(Step, FirstOrderSumIsTheStepItself)
     const StepResponse step = AnalyseStep(design, std::nullopt, {48000, 4096, false});
     const PageStep& page = PageOf(step, SlopePage::Slope6dB);
     EXPECT_TRUE(page.sections.empty());
-    for (const double sample : page.sum)
-        EXPECT_NEAR(sample, 1.0, 1e-12);
+    for (std::size_t n = 0; n < page.sum.size(); ++n)
+        EXPECT_NEAR(page.sum[n], step.TimeMs(n) < 0 ? 0.0 : 1.0, 1e-12) << step.TimeMs(n);
 }
 
 TEST(Step, SpectrumThatCannotBeComputedGivesNoStep)
 {
     std::vector<std::complex<double>> spectrum(65, 1.0);
-    EXPECT_EQ(StepOfSpectrum(spectrum), std::vector<double>(128, 1.0));
+    std::vector<double> unit(128, 1.0);
+    std::fill(unit.begin(), unit.begin() + 64, 0.0);
+    EXPECT_EQ(StepOfSpectrum(spectrum), unit);
     spectrum[7] = std::numeric_limits<double>::quiet_NaN();
     for (const double sample : StepOfSpectrum(spectrum))
         EXPECT_TRUE(std::isnan(sample));
