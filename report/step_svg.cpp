@@ -19,7 +19,7 @@ using crossover::analysis::SectionStep;
 using crossover::analysis::StepResponse;
 using namespace crossover::plot;
 
-constexpr double kWidth = 900, kLeft = 80, kRight = 880, kPanelHeight = 210, kRowGap = 70, kTop = 90;
+constexpr double kWidth = 980, kLeft = 80, kRight = 950, kPanelHeight = 210, kRowGap = 70, kTop = 90;
 constexpr std::size_t kFewestShown = 16;
 
 // The samples drawn, first and one past the last.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
+#include "floating_point_setting.h"
 #include "response.h"
 #include "step_response.h"
 
@@ -72,7 +73,7 @@ TEST(GroupDelay, LinkwitzRileyFourthOrderSumIsTheSecondOrderAllPass)
 TEST(GroupDelay, FirstOrderSumIsFlatWithoutDelay)
 {
     const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
-    const PageResponse& page = PageOf(AnalyseResponse(design, kGrid, std::nullopt, Delays::With), SlopePage::Slope6dB);
+    const PageResponse page = PageOf(AnalyseResponse(design, kGrid, std::nullopt, Delays::With), SlopePage::Slope6dB);
     const std::vector<long double> delays = page.sum.GroupDelaysMs();
     for (std::size_t k = 0; k < kGrid.size(); ++k)
         EXPECT_NEAR(delays[k], 0.0L, 1e-15L) << kGrid[k];
@@ -109,12 +110,53 @@ TEST(GroupDelay, EverySectionMatchesThePhaseTurnedBetweenNearbyEvaluations)
         }
 }
 
-TEST(GroupDelay, MissingWithoutSlopes)
+TEST(GroupDelay, MissingWithoutSlopesAtAnExactNullAndWhereTheValueIsMissing)
 {
     const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
-    const Response response = AnalyseResponse(design, kGrid);
-    for (const long double delay : PageOf(response, SlopePage::Slope6dB).sum.GroupDelaysMs())
+    for (const long double delay : PageOf(AnalyseResponse(design, kGrid), SlopePage::Slope6dB).sum.GroupDelaysMs())
         EXPECT_TRUE(std::isnan(delay));
+
+    const std::vector<Complex> values{Complex{}, Complex{0.0L, 2.0L}}, slopes{Complex{1.0L}, Complex{1.0L}};
+    const std::vector<long double> delays = Trace{values, nullptr, slopes}.GroupDelaysMs();
+    EXPECT_TRUE(std::isnan(delays[0]));
+    EXPECT_EQ(delays[1], 500.0L);  // -Im(1 / 2j) s
+
+    // A woofer beyond the arithmetic: its delay and the sum's are missing, the tweeter's is not.
+    const Design huge = DesignOf(TwoWayRequest("1E2500", "6", "3000"));
+    const std::vector<long double> at{1000.0L, 10000.0L};
+    const PageResponse page = PageOf(AnalyseResponse(huge, at, std::nullopt, Delays::With), SlopePage::Slope6dB);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        EXPECT_TRUE(std::isnan(page.sections[0].gain.GroupDelaysMs()[k])) << k;
+        EXPECT_TRUE(std::isnan(page.sum.GroupDelaysMs()[k])) << k;
+        EXPECT_TRUE(std::isfinite(page.sections[1].gain.GroupDelaysMs()[k])) << k;
+    }
+    const StepResponse step = AnalyseStep(huge, std::nullopt, {48000, 256, false});
+    for (const double sample : PageOf(step, SlopePage::Slope6dB).sum)
+        EXPECT_TRUE(std::isnan(sample));
+}
+
+TEST(TimeResponse, ResultsDoNotDependOnTheCallersFloatingPointSetting)
+{
+    const Design design = DesignOf(ThreeWayRequest("8", "8", "6", "500", "4000", "3"));
+    const Response reference = AnalyseResponse(design, kGrid, std::nullopt, Delays::With);
+    const StepResponse referenceStep = AnalyseStep(design, std::nullopt, {48000, 1024, true});
+
+    const CallerSetting caller{"double precision upward", 0x0A7F, 0x3F80};
+    Response other;
+    StepResponse otherStep;
+    std::vector<long double> otherDelays;
+    const SettingChange change = RunUnder(caller, [&] {
+        other = AnalyseResponse(design, kGrid, std::nullopt, Delays::With);
+        otherDelays = reference.pages[1].sum.GroupDelaysMs();
+        otherStep = AnalyseStep(design, std::nullopt, {48000, 1024, true});
+    });
+    EXPECT_EQ(change.after, change.before);
+    EXPECT_EQ(otherDelays, reference.pages[1].sum.GroupDelaysMs());
+    for (std::size_t p = 0; p < reference.pages.size(); ++p) {
+        EXPECT_EQ(other.pages[p].sum.GroupDelaysMs(), reference.pages[p].sum.GroupDelaysMs());
+        EXPECT_EQ(otherStep.pages[p].sum, referenceStep.pages[p].sum);
+        EXPECT_EQ(otherStep.pages[p].sections[0].gain, referenceStep.pages[p].sections[0].gain);
+    }
 }
 
 TEST(Step, LinkwitzRileyFourthOrderSumIsTheAllPassStep)
