@@ -461,8 +461,11 @@ std::vector<long double> Trace::GroupDelaysMs() const
     const FloatingPointScope scope;
     std::vector<long double> out(values.size(), std::numeric_limits<long double>::quiet_NaN());
     for (std::size_t k = 0; k < values.size() && k < slopes.size(); ++k)
-        if (values[k] != Complex{})
-            out[k] = -1000 * (slopes[k] * Reciprocal(values[k])).imag();
+        if (values[k] != Complex{}) {
+            // A slope beyond the range it is carried in is no delay.
+            const long double delay = -1000 * (slopes[k] * Reciprocal(values[k])).imag();
+            out[k] = std::isfinite(delay) ? delay : out[k];
+        }
     return out;
 }
 
