@@ -69,6 +69,7 @@ StepResponse AnalyseStep(const Design& design, const std::optional<Inversion>& i
 // from its start. Each sample of the sum covers its whole interval, so it is the
 // step at the interval's end: sample n at (n − points/2 + 1/2) / rate. The first
 // and last bins' imaginary parts are ignored. All NaN when a bin is not finite.
+// Precondition: at least 2 bins, points / 2 + 1 of them.
 std::vector<double> StepOfSpectrum(std::span<const std::complex<double>> halfSpectrum);
 
 }  // namespace crossover::analysis
