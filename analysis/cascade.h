@@ -116,4 +116,76 @@ inline Complex Times(Immittance a, Complex z)
     return {Product(load, perVolt), Product(current, perVolt)};
 }
 
+// A response and its derivative with respect to omega, for the group delay.
+struct PortSlope {
+    PortResponse port;
+    Complex gainSlope;  // d gain / d omega, in 1 / (rad/s)
+};
+
+// The derivative of a part's immittance with respect to omega: omega times a
+// value gives the value, -1 / (omega times a value) gives 1 / (omega^2 value).
+inline long double ImmittanceSlope(const Part& part, bool series, long double perOmega)
+{
+    const bool growing = (part.kind == PartKind::Inductor) == series;
+    return growing ? part.value : perOmega * perOmega * part.reciprocal;
+}
+
+// The derivatives in double precision: a group delay is written to ten digits
+// and double's sixteen carry it with room, at a fraction of the extended cost.
+struct Slope {
+    double re, im;
+};
+
+inline Slope ToSlope(Complex z) { return {static_cast<double>(z.real()), static_cast<double>(z.imag())}; }
+
+// sum + a b + c d, the product rule's step for one part.
+inline Slope Chain(Slope sum, Slope a, Slope b, Slope c, Slope d)
+{
+    return {sum.re + a.re * b.re - a.im * b.im + c.re * d.re - c.im * d.im,
+            sum.im + a.re * b.im + a.im * b.re + c.re * d.im + c.im * d.re};
+}
+
+// Cascade carried forward with the derivatives of the voltage and the current:
+// the exact derivative of the ladder's gain, given the load's own derivative.
+inline PortSlope CascadeWithSlope(std::span<const Part> parts, Complex load, Complex loadSlope, long double omega,
+                                  long double perOmega)
+{
+    Complex voltage = load;
+    Complex current = 1.0L;
+    Slope voltageSlope = ToSlope(loadSlope), currentSlope{0, 0};
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        const bool series = part->placement == Placement::Series;
+        Complex a;    // the part's impedance in series, admittance across
+        Slope da;     // its derivative
+        if (part->kind == PartKind::LossyInductor) {
+            const Complex z(part->resistance, omega * part->value);
+            a = series ? z : Reciprocal(z);
+            // (1 / z)' = -z' / z^2 with z' = jL.
+            da = series ? Slope{0, static_cast<double>(part->value)}
+                        : ToSlope(-Product(Complex(0.0L, part->value), Product(a, a)));
+        } else if (part->kind == PartKind::Resistor) {
+            a = series ? part->value : part->reciprocal;
+            da = {0, 0};
+        } else {
+            const Immittance value = series ? SeriesImpedance(*part, omega, perOmega) : ShuntAdmittance(*part, omega, perOmega);
+            a = Complex(0.0L, value.value);
+            da = {0, static_cast<double>(ImmittanceSlope(*part, series, perOmega))};
+        }
+        if (series) {
+            voltageSlope = Chain(voltageSlope, da, ToSlope(current), ToSlope(a), currentSlope);
+            voltage += Product(a, current);
+        } else {
+            currentSlope = Chain(currentSlope, da, ToSlope(voltage), ToSlope(a), voltageSlope);
+            current += Product(a, voltage);
+        }
+    }
+    const Complex perVolt = Reciprocal(voltage);
+    const Complex gain = Product(load, perVolt);
+    // gain = load / voltage, so gain' = (load' - gain voltage') / voltage.
+    const Slope g = ToSlope(gain), v = voltageSlope, p = ToSlope(perVolt), l = ToSlope(loadSlope);
+    const Slope numerator{l.re - (g.re * v.re - g.im * v.im), l.im - (g.re * v.im + g.im * v.re)};
+    return {{gain, Product(current, perVolt)},
+            Complex(numerator.re * p.re - numerator.im * p.im, numerator.re * p.im + numerator.im * p.re)};
+}
+
 }  // namespace crossover::analysis::detail

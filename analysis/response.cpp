@@ -193,6 +193,17 @@ public:
         return {values, {values, block_}};
     }
 
+    // A trace's slot and, when slopes are wanted, a second one for its slopes.
+    std::pair<Slot, std::span<Complex>> TakeWithSlopes(bool slopes)
+    {
+        Slot slot = Take();
+        if (!slopes)
+            return {slot, {}};
+        const Slot slope = Take();
+        slot.trace.slopes = slope.values;
+        return {slot, slope.values};
+    }
+
 private:
     const std::shared_ptr<Complex[]>& block_;
     std::span<Complex> capacity_;
@@ -200,58 +211,77 @@ private:
     std::size_t used_ = 0;
 };
 
-// What each driver's section sees at each point of the grid.
-using Loads = ByDriver<std::span<const Complex>>;
-// Each driver's measured pressure with the delay of its offset; empty where none was measured.
-using Pressures = ByDriver<std::span<const Complex>>;
+// What each driver's section sees at each point of the grid, and its slope
+// (empty without Delays::With).
+struct Loads {
+    ByDriver<std::span<const Complex>> values;
+    ByDriver<std::span<const Complex>> slopes;
+};
+// Each driver's measured pressure with the delay of its offset, and its slope;
+// empty where none was measured.
+using Pressures = Loads;
 
 // Each section's acoustic output, and their sum where every section has one.
-void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points, Slots& slots)
+void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points, Slots& slots, bool delays)
 {
     bool every = true;
     for (SectionResponse& section : result.sections) {
-        const std::span<const Complex> pressure = pressures[section.driver];
+        const std::span<const Complex> pressure = pressures.values[section.driver];
         if (pressure.empty()) {
             every = false;
             continue;
         }
-        const Slot spl = slots.Take();
+        const auto [spl, slopes] = slots.TakeWithSlopes(delays);
+        const Complex sign = section.inverted ? -1.0L : 1.0L;
         for (std::size_t k = 0; k < points; ++k) {
             const Complex gain = section.gain.values[k];
-            spl.values[k] = CarriedOrMissing((section.inverted ? -gain : gain) * pressure[k]);
+            spl.values[k] = CarriedOrMissing(sign * gain * pressure[k]);
+            if (delays)
+                slopes[k] = sign * (section.gain.slopes[k] * pressure[k] + gain * pressures.slopes[section.driver][k]);
         }
         section.spl = spl.trace;
     }
     if (!every)
         return;
-    const Slot sum = slots.Take();
+    const auto [sum, slopes] = slots.TakeWithSlopes(delays);
     for (std::size_t k = 0; k < points; ++k) {
-        Complex total = 0.0L;
+        Complex total = 0.0L, slope = 0.0L;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
             total += section.spl->values[k];
+            if (delays)
+                slope += section.spl->slopes[k];
             missing = missing || IsMissing(section.spl->values[k]);
         }
         // An exact null of a sum of known outputs is a result: a level of -inf.
         sum.values[k] = missing ? kMissing : total == Complex{} ? total : CarriedOrMissing(total);
+        if (delays)
+            slopes[k] = slope;
     }
     result.splSum = sum.trace;
 }
 
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
-                         const Loads& loads, const Pressures& pressures, Slots& slots)
+                         const Loads& loads, const Pressures& pressures, Slots& slots, bool delays)
 {
     PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L, plan.alignment, std::nullopt};
     // Each section's input slot holds its admittance until the load has added
     // them up, and its reciprocal after.
     std::vector<std::span<Complex>> inputs;
     for (const Section& section : plan.sections) {
-        const Slot gain = slots.Take();
+        const auto [gain, slopes] = slots.TakeWithSlopes(delays);
         const Slot input = slots.Take();
-        const std::span<const Complex> terminations = loads[section.driver];
+        const std::span<const Complex> terminations = loads.values[section.driver];
         for (std::size_t k = 0; k < grid.size(); ++k) {
-            const detail::PortResponse port =
-                detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+            detail::PortResponse port;
+            if (delays) {
+                const detail::PortSlope sloped = detail::CascadeWithSlope(
+                    section.parts, terminations[k], loads.slopes[section.driver][k], grid[k].omega, grid[k].perOmega);
+                port = sloped.port;
+                slopes[k] = sloped.gainSlope;
+            } else {
+                port = detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+            }
             const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
             gain.values[k] = carried ? port.gain : kMissing;
             input.values[k] = carried ? port.inputAdmittance : kMissing;
@@ -261,21 +291,26 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
             {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace, std::nullopt});
     }
 
-    const Slot sum = slots.Take();
+    const auto [sum, sumSlopes] = slots.TakeWithSlopes(delays);
     const Slot load = slots.Take();
     // Without a single known load the minimum is unknown too, not 0 Ohm at some frequency.
     long double lowest = std::numeric_limits<long double>::quiet_NaN();
     result.minimumLoadHz = lowest;
     for (std::size_t k = 0; k < grid.size(); ++k) {
         Complex outputs = 0.0L;
+        Complex slope = 0.0L;
         Complex admittance = 0.0L;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
             const Complex gain = section.gain.values[k];
             outputs += section.inverted ? -gain : gain;
+            if (delays)
+                slope += section.inverted ? -section.gain.slopes[k] : section.gain.slopes[k];
             admittance += section.input.values[k];
             missing = missing || IsMissing(gain);
         }
+        if (delays)
+            sumSlopes[k] = slope;
         // A sum that leaves out a driver it cannot compute would look valid and be wrong.
         sum.values[k] = missing ? kMissing : outputs == Complex{} ? outputs : CarriedOrMissing(outputs);
         load.values[k] = missing ? kMissing : CarriedOrMissing(Reciprocal(admittance));
@@ -291,7 +326,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
     result.sum = sum.trace;
     result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
-    AddSpl(result, pressures, grid.size(), slots);
+    AddSpl(result, pressures, grid.size(), slots, delays);
     return result;
 }
 
@@ -322,6 +357,49 @@ std::vector<long double> EachValue(std::span<const Complex> values, Of of)
     for (const Complex z : values)
         out.push_back(of(z));
     return out;
+}
+
+// d value / d omega of values that have no formula, by the central difference of
+// three neighbours on the uneven grid (exact for a parabola), one-sided at the ends.
+std::vector<Complex> GridSlopes(std::span<const Omega> grid, std::span<const Complex> values)
+{
+    std::vector<Complex> slopes(values.size(), kMissing);
+    const std::size_t n = values.size();
+    if (n < 2)
+        return slopes;
+    if (n == 2) {
+        slopes[0] = slopes[1] = (values[1] - values[0]) / (grid[1].omega - grid[0].omega);
+        return slopes;
+    }
+    // The weights of three points for the derivative at the `at`-th of them.
+    const auto slope = [&](std::size_t first, int at) {
+        const long double x0 = grid[first].omega, x1 = grid[first + 1].omega, x2 = grid[first + 2].omega;
+        const long double x = at == 0 ? x0 : at == 1 ? x1 : x2;
+        const long double w0 = ((x - x1) + (x - x2)) / ((x0 - x1) * (x0 - x2));
+        const long double w1 = ((x - x0) + (x - x2)) / ((x1 - x0) * (x1 - x2));
+        const long double w2 = ((x - x0) + (x - x1)) / ((x2 - x0) * (x2 - x1));
+        return w0 * values[first] + w1 * values[first + 1] + w2 * values[first + 2];
+    };
+    slopes[0] = slope(0, 0);
+    for (std::size_t k = 1; k + 1 < n; ++k)
+        slopes[k] = slope(k - 1, 1);
+    slopes[n - 1] = slope(n - 3, 2);
+    return slopes;
+}
+
+// A pressure delayed by `delaySeconds`: the measurement's slope on the grid, with
+// the delay taken off first so that its fast turning is not differenced, then
+// added exactly: (p e^{-j omega d})' = (p' - j d p) e^{-j omega d}.
+std::vector<Complex> PressureSlopes(std::span<const Omega> grid, std::span<const Complex> delayed,
+                                    long double delaySeconds)
+{
+    std::vector<Complex> own(delayed.size());
+    for (std::size_t k = 0; k < delayed.size(); ++k)
+        own[k] = delayed[k] * std::polar(1.0L, grid[k].omega * delaySeconds);
+    std::vector<Complex> slopes = GridSlopes(grid, own);
+    for (std::size_t k = 0; k < delayed.size(); ++k)
+        slopes[k] = (slopes[k] - Complex(0.0L, delaySeconds) * own[k]) * std::polar(1.0L, -grid[k].omega * delaySeconds);
+    return slopes;
 }
 
 // The grid as the measured files need it, computed once for all of them.
@@ -378,6 +456,19 @@ std::vector<long double> Trace::Magnitudes() const
     return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
+std::vector<long double> Trace::GroupDelaysMs() const
+{
+    const FloatingPointScope scope;
+    std::vector<long double> out(values.size(), std::numeric_limits<long double>::quiet_NaN());
+    for (std::size_t k = 0; k < values.size() && k < slopes.size(); ++k)
+        if (values[k] != Complex{}) {
+            // A slope beyond the range it is carried in is no delay.
+            const long double delay = -1000 * (slopes[k] * Reciprocal(values[k])).imag();
+            out[k] = std::isfinite(delay) ? delay : out[k];
+        }
+    return out;
+}
+
 Inversion DefaultInversion(SlopePage page, bool threeWay)
 {
     Inversion inversion{};
@@ -413,16 +504,17 @@ std::vector<long double> LogGrid(long double from, long double to, int pointsPer
 }
 
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
-                         const std::optional<Inversion>& inversion)
+                         const std::optional<Inversion>& inversion, Delays delays)
 {
     Response response;
-    AnalyseResponse(design, frequencies, inversion, response);
+    AnalyseResponse(design, frequencies, inversion, response, delays);
     return response;
 }
 
 void AnalyseResponse(const Design& design, std::span<const long double> frequencies,
-                     const std::optional<Inversion>& inversion, Response& result)
+                     const std::optional<Inversion>& inversion, Response& result, Delays delays)
 {
+    const bool sloped = delays == Delays::With;
     const FloatingPointScope scope;
     const std::vector<PagePlan> plans = PlanPages(design, inversion);
     result.frequencies.assign(frequencies.begin(), frequencies.end());
@@ -441,6 +533,9 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         for (const Section& section : plan.sections)
             spl += measuredPressure(section.driver) ? 1 : 0;
         traces += spl + (spl == plan.sections.size() ? 1 : 0);
+        // Each gain, the sum and each SPL trace again for their slopes.
+        if (sloped)
+            traces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
     }
     for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
@@ -467,6 +562,7 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     Loads loads;
     Pressures pressures;
     ByDriver<std::vector<Complex>> resistances;
+    ByDriver<std::vector<Complex>> loadSlopes, pressureSlopes;
     ByDriver<std::shared_ptr<const MappedMeasurement>> mappedPressures;  // what `pressures` shows
     FileGrid fileGrid{frequencies, grid, {}};
     for (const Driver driver : kDrivers) {
@@ -476,7 +572,10 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
             if (measured.pressure) {
                 mappedPressures[driver] =
                     Mapped(measured, *measured.pressure, fileGrid, measured.offsetMm / kSoundMmPerSecond);
-                pressures[driver] = mappedPressures[driver]->values;
+                pressures.values[driver] = mappedPressures[driver]->values;
+                if (sloped)
+                    pressureSlopes[driver] = PressureSlopes(grid, mappedPressures[driver]->values,
+                                                            measured.offsetMm / kSoundMmPerSecond);
                 marks.pressureExtrapolated = mappedPressures[driver]->extrapolated;
                 marks.pressurePhaseComputed = mappedPressures[driver]->phaseComputed;
             }
@@ -495,18 +594,27 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         }
         // A measured impedance comes before a model.
         if (design.measured[driver] && design.measured[driver]->impedance) {
-            loads[driver] = resistances[driver];
+            loads.values[driver] = resistances[driver];
+            if (sloped)
+                loadSlopes[driver] = GridSlopes(grid, resistances[driver]);
         } else if (design.models[driver]) {
             result.drivers.push_back(AnalyseDriver(driver, *design.models[driver], grid, slots));
-            loads[driver] = result.drivers.back().compensated.values;
+            loads.values[driver] = result.drivers.back().compensated.values;
+            if (sloped)
+                loadSlopes[driver] = GridSlopes(grid, loads.values[driver]);
         } else if (driven[driver]) {
             resistances[driver].assign(grid.size(), Complex(design.impedance[driver], 0.0L));
-            loads[driver] = resistances[driver];
+            loads.values[driver] = resistances[driver];
+            // A resistance does not change with frequency.
+            if (sloped)
+                loadSlopes[driver].assign(grid.size(), Complex{});
         }
+        loads.slopes[driver] = loadSlopes[driver];
+        pressures.slopes[driver] = pressureSlopes[driver];
     }
 
     for (const PagePlan& plan : plans)
-        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, pressures, slots));
+        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, pressures, slots, sloped));
 }
 
 }  // namespace crossover::analysis

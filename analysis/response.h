@@ -36,16 +36,24 @@ struct Trace {
     // The block of the Response the values lie in, shared so that a page copied
     // out of a Response stays valid after the Response is gone.
     std::shared_ptr<const Complex[]> block;
+    // d value / d omega at each frequency, when the analysis was asked for group
+    // delays (Delays::With); empty otherwise. In the same block.
+    std::span<const Complex> slopes = {};
 
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
     std::vector<long double> Magnitudes() const;  // |value|
+    // -d phase / d omega = -Im(slope / value), in milliseconds: the derivative
+    // of the continuous phase, never a difference of wrapped angles. Missing
+    // (NaN) without slopes, at an exact null and where the value is missing.
+    std::vector<long double> GroupDelaysMs() const;
 
     // The values from first on, count of them or as many as there are: a writer
     // that streams a long trace reads it a piece at a time.
     Trace Slice(std::size_t first, std::size_t count) const
     {
-        return {values.subspan(first, std::min(count, values.size() - first)), block};
+        const std::size_t n = std::min(count, values.size() - first);
+        return {values.subspan(first, n), block, slopes.empty() ? slopes : slopes.subspan(first, n)};
     }
 };
 
@@ -88,6 +96,9 @@ struct MeasuredDriverResponse {
     bool pressurePhaseComputed = false;       // the pressure file had no phase: minimum phase
 };
 
+// Whether an analysis also gives each gain's and SPL's derivative, for group delays.
+enum class Delays { Without, With };
+
 struct Response {
     std::vector<long double> frequencies;  // Hz
     // The slope pages with at least one complete section, then the design's alignment page.
@@ -97,7 +108,7 @@ struct Response {
 
 private:
     friend void AnalyseResponse(const Design&, std::span<const long double>, const std::optional<Inversion>&,
-                                Response&);
+                                Response&, Delays);
     // Every trace's values, one after another: one allocation for the whole
     // analysis, which a refill reuses when no copy shares it.
     std::shared_ptr<Complex[]> block_;
@@ -107,12 +118,19 @@ private:
 // The networks of the design at each frequency, with the amplifier an ideal
 // voltage source. Without an inversion each page takes its default, the
 // alignment page its AlignmentPage::defaultInversion.
+//
+// With Delays::With every section's gain, every sum and every SPL trace has its
+// slopes. They are exact for the networks: the ladder's derivative is carried
+// through the cascade with the values (forward differentiation), and a sum's is
+// the sum of its terms'. What has no formula is differentiated on the grid: a
+// modelled or measured load and a measured pressure, by a central difference of
+// their complex values (one-sided at the grid's ends); an offset's delay is added exactly.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
-                         const std::optional<Inversion>& inversion = std::nullopt);
+                         const std::optional<Inversion>& inversion = std::nullopt, Delays delays = Delays::Without);
 
 // The same into an existing result, reusing its memory: for a caller that
 // analyses again on every change. Traces copied out of it earlier keep their values.
 void AnalyseResponse(const Design& design, std::span<const long double> frequencies,
-                     const std::optional<Inversion>& inversion, Response& result);
+                     const std::optional<Inversion>& inversion, Response& result, Delays delays = Delays::Without);
 
 }  // namespace crossover::analysis

@@ -18,6 +18,7 @@
 #include "sheet.h"
 #include "three_way_request.h"
 #include "standard_values.h"
+#include "step_response.h"
 #include "tolerance.h"
 
 namespace {
@@ -126,6 +127,45 @@ BENCHMARK(BM_ThreeWayResponseWithPad)->Unit(benchmark::kMicrosecond);
 
 void BM_ThreeWayResponseWithPadReused(benchmark::State& state) { Reused(state, ThreeWayWithPadDesign()); }
 BENCHMARK(BM_ThreeWayResponseWithPadReused)->Unit(benchmark::kMicrosecond);
+
+// The same analysis with every gain's slope, and each section's and sum's group delay read out.
+void BM_ThreeWayResponseWithPadGroupDelays(benchmark::State& state)
+{
+    const Design design = ThreeWayWithPadDesign();
+    const std::vector<long double> grid = LogGrid(10.0L, 40000.0L, 96);
+    for (auto _ : state) {
+        const Response response = AnalyseResponse(design, grid, std::nullopt, Delays::With);
+        for (const PageResponse& page : response.pages) {
+            for (const SectionResponse& section : page.sections)
+                benchmark::DoNotOptimize(section.gain.GroupDelaysMs());
+            benchmark::DoNotOptimize(page.sum.GroupDelaysMs());
+        }
+    }
+    state.counters["points"] = static_cast<double>(grid.size());
+}
+BENCHMARK(BM_ThreeWayResponseWithPadGroupDelays)->Unit(benchmark::kMicrosecond);
+
+// Every page's step at 48 kHz with as many points as the argument: the
+// response on the uniform grid, then one inverse FFT per sum.
+void BM_ThreeWayStep(benchmark::State& state)
+{
+    const Design design = ThreeWayWithPadDesign();
+    const StepRequest request{48000, static_cast<std::size_t>(state.range(0)), false};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseStep(design, std::nullopt, request));
+}
+BENCHMARK(BM_ThreeWayStep)->Arg(512)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// The inverse FFT and running sum alone, at 65,536 points.
+void BM_StepFft65536(benchmark::State& state)
+{
+    std::vector<std::complex<double>> spectrum(65536 / 2 + 1);
+    for (std::size_t k = 0; k < spectrum.size(); ++k)
+        spectrum[k] = std::polar(1.0, -0.001 * static_cast<double>(k));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StepOfSpectrum(spectrum));
+}
+BENCHMARK(BM_StepFft65536)->Unit(benchmark::kMicrosecond);
 
 void BM_ThreeWayResponseWithPadModelledDrivers(benchmark::State& state)
 {

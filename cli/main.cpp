@@ -26,6 +26,7 @@
 #include "parts_listing.h"
 #include "report.h"
 #include "response_formats.h"
+#include "step_files.h"
 
 using namespace crossover::report;
 using crossover::design::DesignSettings;
@@ -117,9 +118,10 @@ void CheckNetlistOptions(const CliOptions& options)
     }
     if (!netlist.page)
         throw UsageError{"--netlist needs --page"};
-    for (const auto& other : {options.response.path, options.saveDesign})
+    for (const auto& other : {options.response.path, options.saveDesign, options.step.path})
         if (other && SameFile(*netlist.path, *other))
-            throw UsageError{"--netlist names the same file as --response or --save-design: " + Echo(*netlist.path)};
+            throw UsageError{"--netlist names the same file as --response, --save-design or --step: "
+                             + Echo(*netlist.path)};
 }
 
 // What only the analysed design can tell of the netlist's options: which pages it has.
@@ -148,6 +150,10 @@ int Run(int argc, char** argv)
         if (options.saveDesign && options.response.path && SameFile(*options.saveDesign, *options.response.path))
             throw UsageError{"--save-design and --response name the same file: " + Echo(*options.saveDesign)};
         CheckNetlistOptions(options);
+        if (options.saveDesign && options.step.path && SameFile(*options.saveDesign, *options.step.path))
+            throw UsageError{"--save-design and --step name the same file: " + Echo(*options.saveDesign)};
+        if (options.response.path && options.step.path && SameFile(*options.response.path, *options.step.path))
+            throw UsageError{"--response and --step name the same file: " + Echo(*options.step.path)};
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
@@ -174,7 +180,9 @@ int Run(int argc, char** argv)
 
     crossover::engine::MeasurementStore store;
     const crossover::engine::SettingsContext context{"", options.design || options.bandsGiven};
-    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now}, store);
+    const crossover::analysis::Delays delays =
+        options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
+    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
     if (const auto fault = FirstSettingsFault(evaluation.faults)) {
         Print(stderr, "crossover-calc: " + FaultLine(*fault, settings, DriverArgumentOf(options, settings, *fault))
                           + "\nTry 'crossover-calc --help' for more information.\n");
@@ -262,6 +270,17 @@ int Run(int argc, char** argv)
         }
         for (const std::string& line : NetlistStandIns(*evaluation.design, *report))
             Print(stderr, "crossover-calc: " + line + "\n");
+    }
+    if (options.step.path) {
+        const std::string& path = *options.step.path;
+        const crossover::analysis::StepResponse step =
+            crossover::analysis::AnalyseStep(*evaluation.design, evaluation.inputs.grid.inversion, options.step.request);
+        const char separator = crossover::DecimalSeparator();
+        if (const auto reason =
+                WriteFileAtomically(path, [&](std::ostream& out) { options.step.format->write(out, step, separator); })) {
+            Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
+            return kCannotCreate;
+        }
     }
     return kShown;
 }

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "alignment_options.h"
@@ -7,6 +9,7 @@
 #include "response_files.h"
 #include "response_formats.h"
 #include "standard_values.h"
+#include "step_files.h"
 
 using namespace crossover::report;
 
@@ -51,6 +54,44 @@ void ResponseFile(CliOptions& options, const std::string& value)
 void NetlistFile(CliOptions& options, const std::string& value) { options.netlist.path = value; }
 void NetlistPage(CliOptions& options, const std::string& value) { options.netlist.page = value; }
 void NetlistBuilt(CliOptions& options, const std::string&) { options.netlist.built = true; }
+void GroupDelay(CliOptions& options, const std::string&) { options.groupDelay = true; }
+
+void StepFile(CliOptions& options, const std::string& value)
+{
+    options.step.format = StepFormatOfPath(value);
+    if (!options.step.format)
+        throw UsageError{"--step FILE must end in " + ResponseExtensions() + ": " + Echo(value)};
+    options.step.path = value;
+}
+
+// A number as the C locale writes it: these options take no decimal separator.
+std::optional<double> PlainNumber(const std::string& value)
+{
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+void StepRate(CliOptions& options, const std::string& value)
+{
+    const std::optional<double> rate = PlainNumber(value);
+    if (!rate || *rate < 1000 || *rate > 10000000 || *rate != std::floor(*rate))
+        throw UsageError{"--step-rate is a whole number of hertz from 1000 to 10000000: " + Echo(value)};
+    options.step.request.sampleRateHz = *rate;
+}
+
+void StepPoints(CliOptions& options, const std::string& value)
+{
+    const std::optional<double> points = PlainNumber(value);
+    const bool powerOfTwo = points && *points >= 64 && *points <= 1048576 && std::exp2(std::round(std::log2(*points))) == *points;
+    if (!powerOfTwo)
+        throw UsageError{"--step-points is a power of two from 64 to 1048576: " + Echo(value)};
+    options.step.request.points = static_cast<std::size_t>(*points);
+}
+
+void StepSections(CliOptions& options, const std::string&) { options.step.request.sections = true; }
 
 void Invert(CliOptions&, const std::string& list)
 {
@@ -128,6 +169,18 @@ const Option kResponseOptions[] = {
      "tweeter. By default second order inverts the tweeter of a two-way and the midrange of a three-way system; "
      "first and third order connect every driver in phase.",
      Invert},
+    {"--group-delay", "",
+     "add the group delay (ms) of every section and of every sum, electrical and SPL, to the --response file: the "
+     "derivative of the continuous phase, exact for the networks",
+     GroupDelay},
+    {"--step", "FILE",
+     "write the step response of every page's sum (electrical, and SPL with pressure files) to FILE, time in "
+     "milliseconds; FILE ends in " + ResponseExtensions() + " as for --response. An inverse FFT of the response on a "
+     "uniform grid, whose sampling the file states; a pressure file fades out over the octave beyond its range.",
+     StepFile},
+    {"--step-rate", "HZ", "sampling rate of --step (default 48000)", StepRate},
+    {"--step-points", "N", "samples of --step, a power of two from 64 to 1048576 (default 4096)", StepPoints},
+    {"--step-sections", "", "add each section's step to --step", StepSections},
 };
 
 const Option kNetlistOptions[] = {

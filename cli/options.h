@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "drivers.h"
+#include "step_response.h"
 #include "usage_error.h"
 
 namespace crossover::report {
 struct ResponseFormat;
+struct StepFormat;
 }
 
 // What --response asks for.
@@ -27,6 +29,13 @@ struct NetlistOptions {
     bool built = false;               // the standard values in place of the exact ones
 };
 
+// What --step and its companions ask for.
+struct StepOptions {
+    std::optional<std::string> path;
+    const crossover::report::StepFormat* format = nullptr;
+    crossover::analysis::StepRequest request;
+};
+
 // A command line: what it asks of the design, as the options applied in order,
 // and what it asks of the output.
 struct CliOptions {
@@ -37,6 +46,8 @@ struct CliOptions {
     bool version = false;
     ResponseOptions response;
     NetlistOptions netlist;
+    bool groupDelay = false;  // --group-delay: the response file adds group delays
+    StepOptions step;
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE

@@ -68,10 +68,10 @@ public:
             design.realParts = ReadRealParts(*realParts);
         if (const JsonValue* parts = Find(top, "parts")) {
             if (parts->kind != Kind::Object)
-                Fail("parts", "must be an object");
+                Fail("parts", DesignFault::MustBeObject, "must be an object");
             for (const auto& [id, value] : parts->members)
                 if (!design.parts.emplace(id, Typed(value, Child("parts", id))).second)
-                    Fail(Child("parts", id), "given twice");
+                    Fail(Child("parts", id), DesignFault::GivenTwice, "given twice");
         }
         return design;
     }

@@ -109,7 +109,7 @@ void KeepOverridden(const std::map<std::string, long double>& overrides, Standar
                 part = analysis::StandardValue{chosen->second, NumberToText(chosen->second), 0};
 }
 
-ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band)
+ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band, analysis::Delays delays)
 {
     using namespace analysis;
     const Design& design = *evaluation.design;
@@ -132,11 +132,11 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     const GridInputs& grid = inputs.grid;
     report.grid = grid;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
-    report.exact = AnalyseResponse(design, frequencies, grid.inversion);
+    report.exact = AnalyseResponse(design, frequencies, grid.inversion, delays);
     if (const auto& standard = evaluation.standard) {
         Design built = AsBuilt(design, standard->series);
         ApplyOverrides(inputs.overrides, built);
-        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion);
+        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion, delays);
         report.builtAlignment = built.alignment;
         report.seriesName = SeriesName(standard->series);
     }
@@ -211,7 +211,7 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
         if (out.inputs.parts.Wanted())
             out.parts = AnalyseParts(out.inputs, *out.design);
         out.bandWanted = ToleranceRequestOf(out.inputs);
-        out.report = AnalyseCalculation(out, context.band);
+        out.report = AnalyseCalculation(out, context.band, context.delays);
     } catch (const std::exception& error) {
         // Curves half analysed would look like whole ones.
         out.design.reset();

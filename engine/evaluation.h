@@ -25,6 +25,8 @@ enum class BandDrawing { Now, Apart };
 struct EvaluationContext {
     SettingsContext settings;
     BandDrawing band = BandDrawing::Now;
+    // Group delays cost a derivative per point; only a caller that shows them asks.
+    analysis::Delays delays = analysis::Delays::Without;
 };
 
 // Everything a design gives: the described calculation, run once, and what

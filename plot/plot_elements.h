@@ -10,6 +10,10 @@
 
 namespace crossover::plot {
 
+// The curves' colours on every plot: each driver's, woofer first, and the sums'.
+inline constexpr const char* kDriverColours[3] = {"#1f5fa8", "#2e8b3a", "#c8312b"};
+inline constexpr const char* kSumColour = "#111111";
+
 // A short number for a label.
 std::string Short(long double x, char separator, int digits = 3);
 std::string HertzText(long double f, char separator);  // "3 kHz"

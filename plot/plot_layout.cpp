@@ -47,22 +47,13 @@ constexpr double kLevelCeiling = 60;  // the most the top edge rises to fit the 
 constexpr double kSplSpan = 50;       // dB from the bottom to the top edge of an SPL panel
 constexpr double kSplTop = 100;       // the top edge of an SPL panel with no level to fit
 
-const char* const kSumColour = "#111111";
 const char* const kLoadColour = "#7b3294";
 const char* const kWarningColour = "#c00000";
 const char* const kLabelColour = "#333";
 // A typographic minus: a hyphen is too short to read as a sign in print.
 const char* const kMinus = "\u2212";
 
-std::string Colour(Driver driver)
-{
-    switch (driver) {
-    case Driver::Woofer: return "#1f5fa8";
-    case Driver::Midrange: return "#2e8b3a";
-    case Driver::Tweeter: return "#c8312b";
-    }
-    return "#000";
-}
+std::string Colour(Driver driver) { return kDriverColours[static_cast<std::size_t>(driver)]; }
 
 Pen Dashed(Pen pen)
 {

@@ -9,6 +9,7 @@
 
 #include "response_report.h"
 #include "response.h"
+#include "step_response.h"
 #include "tolerance.h"
 #include "report_types.h"
 
@@ -28,6 +29,7 @@ std::string_view PageId(crossover::SlopePage page);                  // "12dB"
 // the alignment page, which is no slope page.
 std::string PageId(const crossover::analysis::PageResponse& page);
 std::string PageId(const crossover::analysis::PageBand& page);
+std::string PageId(const crossover::analysis::PageStep& page);
 std::string PageCaptionOf(const crossover::analysis::PageResponse& page);  // "12 dB/okt.", "LR4/BW3"
 
 }  // namespace crossover::report

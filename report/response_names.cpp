@@ -58,6 +58,11 @@ std::string PageId(const crossover::analysis::PageBand& page)
     return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment) : std::string(PageId(page.page));
 }
 
+std::string PageId(const crossover::analysis::PageStep& page)
+{
+    return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment) : std::string(PageId(page.page));
+}
+
 std::string PageCaptionOf(const crossover::analysis::PageResponse& page)
 {
     return page.alignment ? crossover::analysis::AlignmentPageName(*page.alignment)

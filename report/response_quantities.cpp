@@ -11,6 +11,10 @@ namespace {
 constexpr Quantity kGain[] = {{"level", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}};
 constexpr Quantity kImpedance[] = {{"", "ohm", &Trace::Magnitudes}, {"phase", "deg", &Trace::PhasesDeg}};
 constexpr Quantity kSpl[] = {{"", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}};
+constexpr Quantity kGainDelayed[] = {
+    {"level", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}, {"group-delay", "ms", &Trace::GroupDelaysMs}};
+constexpr Quantity kSplDelayed[] = {
+    {"", "dB", &Trace::LevelsDb}, {"phase", "deg", &Trace::PhasesDeg}, {"group-delay", "ms", &Trace::GroupDelaysMs}};
 
 std::string Joined(std::initializer_list<std::string_view> parts, char separator)
 {
@@ -23,12 +27,12 @@ std::string Joined(std::initializer_list<std::string_view> parts, char separator
 
 }  // namespace
 
-std::span<const Quantity> QuantitiesOf(TraceKind kind)
+std::span<const Quantity> QuantitiesOf(TraceKind kind, bool delays)
 {
     switch (kind) {
-    case TraceKind::Gain: return kGain;
+    case TraceKind::Gain: return delays ? std::span<const Quantity>(kGainDelayed) : kGain;
     case TraceKind::Impedance: return kImpedance;
-    case TraceKind::Spl: return kSpl;
+    case TraceKind::Spl: return delays ? std::span<const Quantity>(kSplDelayed) : kSpl;
     }
     return {};
 }
@@ -57,6 +61,11 @@ bool HasSpl(const crossover::analysis::Response& response)
             if (section.spl)
                 return true;
     return false;
+}
+
+bool HasDelays(const crossover::analysis::Response& response)
+{
+    return !response.pages.empty() && !response.pages.front().sum.slopes.empty();
 }
 
 std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceResponse& driver)

@@ -24,7 +24,8 @@ struct Quantity {
     std::vector<long double> (crossover::analysis::Trace::*of)() const;
 };
 
-std::span<const Quantity> QuantitiesOf(TraceKind kind);
+// With `delays`, a gain's and an SPL's group delay in ms follows their phase.
+std::span<const Quantity> QuantitiesOf(TraceKind kind, bool delays = false);
 
 struct NamedTrace {
     std::string_view name;  // "", "impedance", "spl", "SUM", "LOAD", "SUM-spl", "compensated"
@@ -64,5 +65,7 @@ std::string JsonName(const NamedTrace& trace, const Quantity& quantity);
 
 // Whether any section of the response has an SPL trace.
 bool HasSpl(const crossover::analysis::Response& response);
+// Whether the response was analysed with its slopes, for group delays.
+bool HasDelays(const crossover::analysis::Response& response);
 
 }  // namespace crossover::report

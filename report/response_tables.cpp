@@ -32,24 +32,26 @@ struct Column {
     const std::vector<bool>* marks = nullptr;  // 1 where a measurement was extrapolated
 };
 
-void AddColumns(std::vector<Column>& columns, const std::string& owner, const std::vector<NamedTrace>& traces)
+void AddColumns(std::vector<Column>& columns, const std::string& owner, const std::vector<NamedTrace>& traces,
+                bool delays)
 {
     for (const NamedTrace& trace : traces)
-        for (const Quantity& quantity : QuantitiesOf(trace.kind))
+        for (const Quantity& quantity : QuantitiesOf(trace.kind, delays))
             columns.push_back({CsvName(owner, trace, quantity), trace.trace, &quantity});
 }
 
 void AddColumns(std::vector<Column>& columns, const Response& response, const std::string& prefix)
 {
     const bool spl = HasSpl(response);
+    const bool delays = HasDelays(response);
     for (const PageResponse& page : response.pages) {
         const std::string id = prefix + PageId(page);
         for (const SectionResponse& section : page.sections)
-            AddColumns(columns, id + "-" + std::string(SectionId(section.section)), TracesOf(section));
-        AddColumns(columns, id, TracesOf(page, spl));
+            AddColumns(columns, id + "-" + std::string(SectionId(section.section)), TracesOf(section), delays);
+        AddColumns(columns, id, TracesOf(page, spl), delays);
     }
     for (const DriverImpedanceResponse& driver : response.drivers)
-        AddColumns(columns, prefix + std::string(DriverId(driver.driver)), TracesOf(driver));
+        AddColumns(columns, prefix + std::string(DriverId(driver.driver)), TracesOf(driver), false);
 }
 
 void AddBandColumns(std::vector<Column>& columns, const std::string& owner, const std::vector<NamedBand>& bands)
@@ -106,10 +108,10 @@ void WriteJsonArray(std::ostream& out, std::span<const long double> values)
 }
 
 // The traces' members of an object, each on a line of its own.
-void WriteJsonTraces(std::ostream& out, const std::vector<NamedTrace>& traces, const char* indent)
+void WriteJsonTraces(std::ostream& out, const std::vector<NamedTrace>& traces, const char* indent, bool delays = false)
 {
     for (const NamedTrace& trace : traces)
-        for (const Quantity& quantity : QuantitiesOf(trace.kind)) {
+        for (const Quantity& quantity : QuantitiesOf(trace.kind, delays)) {
             out << ",\n" << indent << Quoted(JsonName(trace, quantity)) << ": ";
             if (trace.trace)
                 WriteJsonArray(out, *trace.trace, quantity);
@@ -176,6 +178,7 @@ void WriteJsonTolerance(std::ostream& out, const ResponseReport& report)
 void WriteJsonPages(std::ostream& out, const Response& response)
 {
     const bool spl = HasSpl(response);
+    const bool delays = HasDelays(response);
     out << '[';
     for (std::size_t p = 0; p < response.pages.size(); ++p) {
         const PageResponse& page = response.pages[p];
@@ -190,7 +193,7 @@ void WriteJsonPages(std::ostream& out, const Response& response)
                 << ", \"driver\": " << Quoted(std::string(DriverId(section.driver)))
                 << ", \"polarity\": " << (section.inverted ? "\"inverted\"" : "\"normal\"")
                 << ", \"pad\": " << (section.padded ? "true" : "false");
-            WriteJsonTraces(out, TracesOf(section), "       ");
+            WriteJsonTraces(out, TracesOf(section), "       ", delays);
             out << '}';
         }
         out << "],\n     \"minimum_load_ohm\": " << JsonNumber(page.minimumLoadOhms)
@@ -206,7 +209,7 @@ void WriteJsonPages(std::ostream& out, const Response& response)
                 }
             out << ']';
         }
-        WriteJsonTraces(out, TracesOf(page, spl), "     ");
+        WriteJsonTraces(out, TracesOf(page, spl), "     ", delays);
         out << '}';
     }
     out << ']';

@@ -178,7 +178,7 @@ TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
          "--page is 6dB, 12dB, 18dB or LR4/BW3 for this design: LR4"},
         {"--netlist " + file + " --page 6dB --built", 64, "--built needs --series"},
         {"--netlist " + file + " --page 6dB --save-design " + file, 64,
-         "--netlist names the same file as --response or --save-design: " + file},
+         "--netlist names the same file as --response, --save-design or --step: " + file},
         {"--netlist " + Path("missing/page.cir") + " --page 6dB", 73,
          "cannot write " + Path("missing/page.cir") + ": "},
     };
