@@ -66,13 +66,6 @@ std::string DriverArgumentOf(const CliOptions& options, const DesignSettings& se
     return driver ? DriverArgument(setting->driver, *driver) : "";
 }
 
-std::optional<Fault> FirstSettingsFault(const std::vector<Fault>& faults)
-{
-    for (const Fault& fault : faults)
-        if (crossover::engine::OfSettings(fault) && !crossover::engine::OfFile(fault))
-            return fault;
-    return std::nullopt;
-}
 
 // The design file's settings, which the command line's options override.
 DesignSettings DesignOfFile(const CliOptions& options)
@@ -94,7 +87,7 @@ DesignSettings DesignOfFile(const CliOptions& options)
     settings = FileSettings(std::move(settings), folder, overridden);
     // What the file alone says must hold, or the fault is the file's.
     const auto read = crossover::engine::ReadSettings(settings, {});
-    if (const auto fault = FirstSettingsFault(read.faults))
+    if (const Fault* fault = crossover::engine::FirstSettingsFault(read.faults))
         throw DesignFault{kBadData, path + ": " + FaultLine(*fault, settings, DriverArgumentOf({}, settings, *fault))};
     return settings;
 }
@@ -106,6 +99,24 @@ bool SameFile(const std::string& a, const std::string& b)
         return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
     };
     return canonical(a) == canonical(b);
+}
+
+// One file for two outputs would silently keep only the one written last.
+void CheckDistinctOutputs(const CliOptions& options)
+{
+    const struct {
+        const char* names;
+        const std::optional<std::string>& first;
+        const std::optional<std::string>& second;
+        bool echoSecond;
+    } pairs[] = {
+        {"--save-design and --response", options.saveDesign, options.response.path, false},
+        {"--save-design and --step", options.saveDesign, options.step.path, false},
+        {"--response and --step", options.response.path, options.step.path, true},
+    };
+    for (const auto& [names, first, second, echoSecond] : pairs)
+        if (first && second && SameFile(*first, *second))
+            throw UsageError{std::string(names) + " name the same file: " + Echo(echoSecond ? *second : *first)};
 }
 
 void CheckNetlistOptions(const CliOptions& options)
@@ -147,13 +158,8 @@ int Run(int argc, char** argv)
     DesignSettings settings;
     try {
         options = ParseOptions(arguments);
-        if (options.saveDesign && options.response.path && SameFile(*options.saveDesign, *options.response.path))
-            throw UsageError{"--save-design and --response name the same file: " + Echo(*options.saveDesign)};
+        CheckDistinctOutputs(options);
         CheckNetlistOptions(options);
-        if (options.saveDesign && options.step.path && SameFile(*options.saveDesign, *options.step.path))
-            throw UsageError{"--save-design and --step name the same file: " + Echo(*options.saveDesign)};
-        if (options.response.path && options.step.path && SameFile(*options.response.path, *options.step.path))
-            throw UsageError{"--response and --step name the same file: " + Echo(*options.step.path)};
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
@@ -183,7 +189,7 @@ int Run(int argc, char** argv)
     const crossover::analysis::Delays delays =
         options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
     const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
-    if (const auto fault = FirstSettingsFault(evaluation.faults)) {
+    if (const Fault* fault = crossover::engine::FirstSettingsFault(evaluation.faults)) {
         Print(stderr, "crossover-calc: " + FaultLine(*fault, settings, DriverArgumentOf(options, settings, *fault))
                           + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;

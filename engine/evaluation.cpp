@@ -150,13 +150,7 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
 
 }  // namespace
 
-bool Evaluation::SettingsRead() const
-{
-    for (const Fault& fault : faults)
-        if (OfSettings(fault) && !OfFile(fault))
-            return false;
-    return true;
-}
+bool Evaluation::SettingsRead() const { return FirstSettingsFault(faults) == nullptr; }
 
 Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationContext& context, MeasurementStore& store)
 {

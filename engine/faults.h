@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "drivers.h"
 #include "measured_file.h"
@@ -101,6 +102,15 @@ inline bool OfSettings(const Fault& fault)
 inline bool OfFile(const Fault& fault)
 {
     return fault.kind == FaultKind::FileUnreadable || fault.kind == FaultKind::FileInvalid;
+}
+
+// The first fault of the settings themselves, not of a file they name nor the calculation's; none when they hold.
+inline const Fault* FirstSettingsFault(const std::vector<Fault>& faults)
+{
+    for (const Fault& fault : faults)
+        if (OfSettings(fault) && !OfFile(fault))
+            return &fault;
+    return nullptr;
 }
 
 }  // namespace crossover::engine
