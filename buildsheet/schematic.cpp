@@ -1,6 +1,7 @@
 #include "schematic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "response_files.h"
 #include "sheet_texts.h"
@@ -101,7 +102,8 @@ public:
     void Series(const SheetPart& part)
     {
         const PartLabel label = LabelOf(part, sheet_, separator_);
-        const double width = std::max(kAlong + 2 * kLead, label.Width() + kColumnGap);
+        // Whole pixels keep every node exact, so that a wire ends exactly on a terminal.
+        const double width = std::ceil(std::max(kAlong + 2 * kLead, label.Width() + kColumnGap));
         const double cx = x_ + width / 2;
         const double across = Across(SymbolOf(part.kind));
         figure_.symbols.push_back(
@@ -120,7 +122,7 @@ public:
         for (const SheetPart* part : parts)
             labels = std::max(labels, LabelOf(*part, sheet_, separator_).Width());
         const double cx = x_ + kShuntInset;
-        const double width = kShuntInset + Across(Symbol::Capacitor) / 2 + kLabelGap + labels + kColumnGap;
+        const double width = std::ceil(kShuntInset + Across(Symbol::Capacitor) / 2 + kLabelGap + labels + kColumnGap);
         Rails(cx, width);
         const double pitch = (bottom_ - top_) / static_cast<double>(parts.size());
         double y = top_;
