@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "build_sheet.h"
+#include "floating_point_setting.h"
 #include "fresh_folder.h"
 #include "run_command.h"
 #include "number_text.h"
@@ -331,6 +332,27 @@ TEST_F(BuildSheetLayout, TheCsvHasAHeaderAndOneRowPerValueOfAKind)
     EXPECT_TRUE(comma.str().ends_with("\ninductor;0,39;mH;E12;10;2,413390225;A_rms;116;1;12,4305651;22,74006759;"
                                       "45,48013519;11,3700338;0,2728748077;estimated;1;6dB-LP-L1\n"))
         << comma.str();
+}
+
+TEST_F(BuildSheetLayout, TheFilesDoNotDependOnTheCallersFloatingPointSetting)
+{
+    DesignSettings design = Loaded(System(true));
+    design.alignment = crossover::design::AlignmentSettings{"LR4", "BW3"};
+    const crossover::engine::Evaluation evaluation = EvaluateDesign(design);
+    const auto files = [&evaluation] {
+        const BuildSheet sheet = MakeBuildSheet(evaluation, "Regál", "", "LR4/BW3");
+        std::ostringstream csv;
+        WriteMaterialsCsv(csv, sheet, ',');
+        return BuildSheetSvg(sheet, ',') + csv.str();
+    };
+    const std::string reference = files();
+    for (const CallerSetting& caller : {CallerSetting{"double precision upward", 0x0A7F, 0x3F80},
+                                        CallerSetting{"SSE upward, flush to zero", crossover::fp::kX87Control, 0xDF80}}) {
+        std::string other;
+        const SettingChange change = RunUnder(caller, [&] { other = files(); });
+        EXPECT_EQ(change.after, change.before) << caller.name;
+        EXPECT_EQ(other, reference) << caller.name;
+    }
 }
 
 // --- crossover-calc --build-sheet
