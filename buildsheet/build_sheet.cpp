@@ -77,23 +77,29 @@ std::size_t PageIndex(const engine::ResponseReport& report, const std::string& p
 
 }  // namespace
 
-std::vector<std::string> SheetPageIds(const engine::Evaluation& evaluation)
+std::vector<std::string> SheetPageIds(const engine::ResponseReport& report)
 {
     std::vector<std::string> ids;
-    for (const analysis::PageResponse& page : evaluation.report->exact.pages)
+    for (const analysis::PageResponse& page : report.exact.pages)
         ids.push_back(report::PageId(page));
     return ids;
 }
 
-BuildSheet MakeBuildSheet(const engine::Evaluation& evaluation, const std::string& title, const std::string& notes,
+SheetSource SourceOf(const engine::Evaluation& evaluation)
+{
+    return {*evaluation.design, *evaluation.report, evaluation.inputs.series,
+            evaluation.parts ? &*evaluation.parts : nullptr, evaluation.inputs.parts.tolerances};
+}
+
+BuildSheet MakeBuildSheet(const SheetSource& source, const std::string& title, const std::string& notes,
                           const std::string& pageId)
 {
     const FloatingPointScope scope;
-    const Design& design = *evaluation.design;
-    const engine::ResponseReport& response = *evaluation.report;
+    const Design& design = source.design;
+    const engine::ResponseReport& response = source.report;
     const std::size_t index = PageIndex(response, pageId);
-    const auto& series = evaluation.inputs.series;
-    const analysis::Stress* stress = evaluation.parts && evaluation.parts->stress ? &*evaluation.parts->stress : nullptr;
+    const auto& series = source.series;
+    const analysis::Stress* stress = source.parts && source.parts->stress ? &*source.parts->stress : nullptr;
 
     BuildSheet sheet;
     sheet.title = title;
@@ -103,7 +109,7 @@ BuildSheet MakeBuildSheet(const engine::Evaluation& evaluation, const std::strin
     sheet.crossovers = design.crossovers;
     sheet.attenuationDb = design.attenuationDb;
     sheet.series = series;
-    const auto& tolerances = evaluation.inputs.parts.tolerances;
+    const auto& tolerances = source.tolerances;
     const auto tolerance = [&](std::optional<long double> analysis::Tolerances::*kind) -> std::optional<long double> {
         if (tolerances && *tolerances.*kind)
             return *tolerances.*kind;
@@ -114,7 +120,7 @@ BuildSheet MakeBuildSheet(const engine::Evaluation& evaluation, const std::strin
     sheet.inductorTolerance = tolerance(&analysis::Tolerances::inductorPercent);
     if (stress) {
         sheet.volts = stress->volts;
-        sheet.watts = evaluation.parts->watts;
+        sheet.watts = source.parts->watts;
     }
     sheet.wireMm = design.coils.wireMm;
 

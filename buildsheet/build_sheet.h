@@ -67,13 +67,24 @@ struct BuildSheet {
     std::vector<SheetSection> sections;
 };
 
-// The sheet of the page `pageId` of an analysed evaluation.
-// Preconditions: evaluation.Analysed(), and `pageId` is one of its pages' ids.
-BuildSheet MakeBuildSheet(const engine::Evaluation& evaluation, const std::string& title, const std::string& notes,
+// What a sheet is made of: an analysed design as a front end keeps it.
+struct SheetSource {
+    const analysis::Design& design;
+    const engine::ResponseReport& report;  // the analysis of `design`
+    std::optional<analysis::ESeries> series;
+    const engine::PartsReport* parts;  // the windings and the stress, where analysed
+    std::optional<analysis::Tolerances> tolerances;
+};
+
+// The source of an analysed evaluation. Precondition: evaluation.Analysed().
+SheetSource SourceOf(const engine::Evaluation& evaluation);
+
+// The sheet of the page `pageId`. Precondition: `pageId` is one of SheetPageIds.
+BuildSheet MakeBuildSheet(const SheetSource& source, const std::string& title, const std::string& notes,
                           const std::string& pageId);
 
-// The pages a sheet can be made of, by id, in the response's order.
-std::vector<std::string> SheetPageIds(const engine::Evaluation& evaluation);
+// The pages a sheet can be made of, by id ("18dB", "LR4/BW3"), in the response's order.
+std::vector<std::string> SheetPageIds(const engine::ResponseReport& report);
 
 // One line of the bill of materials: the parts of one kind and one value.
 struct BomRow {

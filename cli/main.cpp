@@ -34,6 +34,7 @@ using namespace crossover::report;
 using crossover::buildsheet::BuildSheet;
 using crossover::buildsheet::BuildSheetSvg;
 using crossover::buildsheet::MakeBuildSheet;
+using crossover::buildsheet::SourceOf;
 using crossover::buildsheet::WriteMaterialsCsv;
 using crossover::design::DesignSettings;
 using crossover::engine::BandDrawing;
@@ -293,7 +294,7 @@ int Run(int argc, char** argv)
     }
     if (options.buildSheet.path) {
         const std::string& path = *options.buildSheet.path;
-        const BuildSheet sheet = MakeBuildSheet(evaluation, settings.title, settings.notes, *options.netlist.page);
+        const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), settings.title, settings.notes, *options.netlist.page);
         const char separator = crossover::DecimalSeparator();
         const auto write = [&](std::ostream& out) {
             if (options.buildSheet.csv)

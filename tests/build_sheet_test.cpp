@@ -192,11 +192,11 @@ TEST_F(BuildSheetLayout, NothingOverlapsOnAnyPageOfAnySystem)
                 design.alignment = crossover::design::AlignmentSettings{lowpass, highpass};
                 const crossover::engine::Evaluation evaluation = EvaluateDesign(design);
                 ASSERT_TRUE(evaluation.Analysed()) << lowpass << "/" << highpass;
-                for (const std::string& id : SheetPageIds(evaluation)) {
+                for (const std::string& id : SheetPageIds(*evaluation.report)) {
                     // The slope pages are the same whatever the alignment: drawn once each.
                     if (id.find("dB") != std::string::npos && lowpass != "BW1")
                         continue;
-                    const BuildSheet sheet = MakeBuildSheet(evaluation, "Regál", "Poznámky", id);
+                    const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), "Regál", "Poznámky", id);
                     for (const char separator : {'.', ','})
                         for (const SheetPage& page : LayoutSheet(sheet, separator)) {
                             EXPECT_EQ(Collisions(page), std::vector<std::string>{})
@@ -211,7 +211,7 @@ TEST_F(BuildSheetLayout, NothingOverlapsOnAnyPageOfAnySystem)
 TEST_F(BuildSheetLayout, TheCheckSeesALabelOnAWireAndAWireThroughAPart)
 {
     const crossover::engine::Evaluation evaluation = EvaluateDesign(Loaded(System(false)));
-    const SheetPage page = LayoutSheet(MakeBuildSheet(evaluation, "", "", "12dB"), '.').front();
+    const SheetPage page = LayoutSheet(MakeBuildSheet(SourceOf(evaluation), "", "", "12dB"), '.').front();
     ASSERT_EQ(Collisions(page), std::vector<std::string>{});
 
     SheetPage labelOnWire = page;
@@ -245,7 +245,7 @@ TEST_F(BuildSheetLayout, TheBillOfMaterialsCarriesTheStressAnalysisAndTheStandar
     design.series = crossover::analysis::ESeries::E12;
     const crossover::engine::Evaluation evaluation = EvaluateDesign(design);
     ASSERT_TRUE(evaluation.parts && evaluation.parts->stress);
-    const BuildSheet sheet = MakeBuildSheet(evaluation, "", "", "12dB");
+    const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), "", "", "12dB");
     const std::map<std::string, long double> peaks = StressById(evaluation, 1);
 
     // Each part once, with the standard value of its exact one and its own peak.
@@ -294,7 +294,7 @@ TEST_F(BuildSheetLayout, TheBillOfMaterialsCarriesTheStressAnalysisAndTheStandar
 TEST_F(BuildSheetLayout, WithoutADriveOrAWireTheSheetSaysSoAndRatesNothing)
 {
     const crossover::engine::Evaluation evaluation = EvaluateDesign(System(true));
-    const BuildSheet sheet = MakeBuildSheet(evaluation, "", "", "18dB");
+    const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), "", "", "18dB");
     for (const BomRow& row : BillOfMaterials(sheet)) {
         EXPECT_FALSE(row.rating);
         EXPECT_FALSE(row.winding);
@@ -316,7 +316,7 @@ TEST_F(BuildSheetLayout, TheCsvHasAHeaderAndOneRowPerValueOfAKind)
     parts.power = "50";
     crossover::design::SetRealParts(design, parts);
     const crossover::engine::Evaluation evaluation = EvaluateDesign(design);
-    const BuildSheet sheet = MakeBuildSheet(evaluation, "", "", "6dB");
+    const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), "", "", "6dB");
     const std::string header = "kind,value,unit,series,tolerance_percent,rating,rating_unit,turns,wire_mm,"
                                "wire_length_m,inner_diameter_mm,outer_diameter_mm,height_mm,dcr_ohm,dcr,quantity,parts\n";
     std::ostringstream fullStop;
@@ -340,7 +340,7 @@ TEST_F(BuildSheetLayout, TheFilesDoNotDependOnTheCallersFloatingPointSetting)
     design.alignment = crossover::design::AlignmentSettings{"LR4", "BW3"};
     const crossover::engine::Evaluation evaluation = EvaluateDesign(design);
     const auto files = [&evaluation] {
-        const BuildSheet sheet = MakeBuildSheet(evaluation, "Regál", "", "LR4/BW3");
+        const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), "Regál", "", "LR4/BW3");
         std::ostringstream csv;
         WriteMaterialsCsv(csv, sheet, ',');
         return BuildSheetSvg(sheet, ',') + csv.str();
