@@ -231,11 +231,14 @@ SheetPage MaterialsPage(const BuildSheet& sheet, char separator)
         y += 14 * static_cast<double>(std::max<std::size_t>(1, row.parts.size())) + 4;
         rule(y);
     }
-    if (unrated) {
-        Lines note(figure, kMargin, y + 6);
-        note.Add("— : sieť naprieč nameranou impedanciou; jej zaťaženie analýza nepočíta.", kBody);
-        y = note.Y();
-    }
+    Lines notes(figure, kMargin, y + 6);
+    if (std::any_of(rows.begin(), rows.end(), [](const BomRow& row) { return row.winding.has_value(); }))
+        notes.Add("Vinutie: závity drôtu s priemerom medi, dĺžka drôtu; vnútorný/vonkajší priemer × výška vinutia; "
+                  "odpor pri 20 °C.",
+                  kBody);
+    if (unrated)
+        notes.Add("— : sieť naprieč nameranou impedanciou; jej zaťaženie analýza nepočíta.", kBody);
+    y = notes.Y();
     page.width = std::max(kA4Width, std::max(right, lines.Right()) + kMargin);
     page.height = y + kMargin;
     return page;
