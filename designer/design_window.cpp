@@ -226,7 +226,7 @@ void DesignWindow::BuildMenus()
     exports->addAction(tr("Tabuľka &CSV…"), this, [this] { Export(".csv", tr("Tabuľka CSV (*.csv)")); });
     exports->addAction(tr("Údaje &JSON…"), this, [this] { Export(".json", tr("Údaje JSON (*.json)")); });
     exports->addAction(tr("SPICE &netlist…"), this, [this] { AskAndExportNetlist(); });
-    exports->addAction(tr("&Stavebný list…"), this, [this] { AskAndExportBuildSheet(); });
+    exports->addAction(tr("Stavebný &list…"), this, [this] { AskAndExportBuildSheet(); });
     file->addSeparator();
     file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
 

@@ -521,7 +521,7 @@ private Q_SLOTS:
         window.Apply(ThreeWayDesign());
         QAction* action = nullptr;
         for (QAction* candidate : window.findChildren<QAction*>())
-            if (candidate->text() == QStringLiteral("&Stavebný list…"))
+            if (candidate->text() == QStringLiteral("Stavebný &list…"))
                 action = candidate;
         QVERIFY(action != nullptr);
         dialogs.choice = QStringLiteral("18dB");
