@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "floating_point_scope.h"
+
 namespace crossover::buildsheet {
 namespace {
 
@@ -91,6 +93,7 @@ void DrawSymbol(const SymbolItem& item, plot::Painter& painter, double dy)
 
 double TextWidth(std::string_view text, double size, bool bold)
 {
+    const FloatingPointScope scope;
     double ems = 0;
     for (const char32_t c : CodePoints(text))
         ems += EmsOf(c);
@@ -99,6 +102,7 @@ double TextWidth(std::string_view text, double size, bool bold)
 
 TextItem MakeText(Point at, std::string text, const plot::TextStyle& style)
 {
+    const FloatingPointScope scope;
     const double width = TextWidth(text, style.size, style.bold);
     const double left = style.anchor == plot::Anchor::Start ? at.x
                         : style.anchor == plot::Anchor::Middle ? at.x - width / 2
@@ -121,6 +125,7 @@ std::pair<Point, Point> Terminals(const SymbolItem& symbol)
 
 void DrawFigure(const Figure& figure, plot::Painter& painter, double dy)
 {
+    const FloatingPointScope scope;
     for (const RuleItem& rule : figure.rules)
         painter.Line(Down(rule.from, dy), Down(rule.to, dy), {"#000", 0.8});
     for (const WireItem& wire : figure.wires)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "floating_point_scope.h"
 #include "response_files.h"
 #include "sheet_texts.h"
 
@@ -190,6 +191,7 @@ private:
 
 SectionDrawing DrawSection(const SheetSection& section, const BuildSheet& sheet, char separator, Point origin)
 {
+    const FloatingPointScope scope;
     std::size_t tallest = 1;
     for (const SheetNetwork& network : section.networks)
         tallest = std::max(tallest, network.parts.size());

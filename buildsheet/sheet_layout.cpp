@@ -237,7 +237,7 @@ SheetPage MaterialsPage(const BuildSheet& sheet, char separator)
                   "odpor pri 20 °C.",
                   kBody);
     if (unrated)
-        notes.Add("— : sieť naprieč nameranou impedanciou; jej zaťaženie analýza nepočíta.", kBody);
+        notes.Add("Zaťaženie „—“: sieť naprieč nameranou impedanciou, ktorej namáhanie analýza nepočíta.", kBody);
     y = notes.Y();
     page.width = std::max(kA4Width, std::max(right, lines.Right()) + kMargin);
     page.height = y + kMargin;
