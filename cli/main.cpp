@@ -13,6 +13,7 @@
 
 #include "alignment_listing.h"
 #include "atomic_file.h"
+#include "build_sheet.h"
 #include "crossover_version.h"
 #include "design_file.h"
 #include "design_options.h"
@@ -26,9 +27,15 @@
 #include "parts_listing.h"
 #include "report.h"
 #include "response_formats.h"
+#include "sheet_files.h"
 #include "step_files.h"
 
 using namespace crossover::report;
+using crossover::buildsheet::BuildSheet;
+using crossover::buildsheet::BuildSheetSvg;
+using crossover::buildsheet::MakeBuildSheet;
+using crossover::buildsheet::SourceOf;
+using crossover::buildsheet::WriteMaterialsCsv;
 using crossover::design::DesignSettings;
 using crossover::engine::BandDrawing;
 using crossover::engine::Evaluation;
@@ -113,6 +120,10 @@ void CheckDistinctOutputs(const CliOptions& options)
         {"--save-design and --response", options.saveDesign, options.response.path, false},
         {"--save-design and --step", options.saveDesign, options.step.path, false},
         {"--response and --step", options.response.path, options.step.path, true},
+        {"--build-sheet and --response", options.buildSheet.path, options.response.path, false},
+        {"--build-sheet and --save-design", options.buildSheet.path, options.saveDesign, false},
+        {"--build-sheet and --step", options.buildSheet.path, options.step.path, false},
+        {"--build-sheet and --netlist", options.buildSheet.path, options.netlist.path, false},
     };
     for (const auto& [names, first, second, echoSecond] : pairs)
         if (first && second && SameFile(*first, *second))
@@ -122,9 +133,13 @@ void CheckDistinctOutputs(const CliOptions& options)
 void CheckNetlistOptions(const CliOptions& options)
 {
     const NetlistOptions& netlist = options.netlist;
+    if (options.buildSheet.path && !netlist.page)
+        throw UsageError{"--build-sheet needs --page"};
     if (!netlist.path) {
-        if (netlist.page || netlist.built)
-            throw UsageError{"--page and --built go with --netlist"};
+        if (netlist.built)
+            throw UsageError{"--built goes with --netlist"};
+        if (netlist.page && !options.buildSheet.path)
+            throw UsageError{"--page goes with --netlist or --build-sheet"};
         return;
     }
     if (!netlist.page)
@@ -135,7 +150,7 @@ void CheckNetlistOptions(const CliOptions& options)
                              + Echo(*netlist.path)};
 }
 
-// What only the analysed design can tell of the netlist's options: which pages it has.
+// What only the analysed design can tell of the netlist's and the build sheet's options: which pages it has.
 std::optional<std::string> NetlistUsageFault(const CliOptions& options, const Evaluation& evaluation)
 {
     if (options.netlist.built && !evaluation.standard)
@@ -194,7 +209,7 @@ int Run(int argc, char** argv)
                           + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
     }
-    if (options.netlist.path && evaluation.Analysed())
+    if ((options.netlist.path || options.buildSheet.path) && evaluation.Analysed())
         if (const auto fault = NetlistUsageFault(options, evaluation)) {
             Print(stderr, "crossover-calc: " + *fault + "\nTry 'crossover-calc --help' for more information.\n");
             return kUsageError;
@@ -276,6 +291,21 @@ int Run(int argc, char** argv)
         }
         for (const std::string& line : NetlistStandIns(*evaluation.design, *report))
             Print(stderr, "crossover-calc: " + line + "\n");
+    }
+    if (options.buildSheet.path) {
+        const std::string& path = *options.buildSheet.path;
+        const BuildSheet sheet = MakeBuildSheet(SourceOf(evaluation), settings.title, settings.notes, *options.netlist.page);
+        const char separator = crossover::DecimalSeparator();
+        const auto write = [&](std::ostream& out) {
+            if (options.buildSheet.csv)
+                WriteMaterialsCsv(out, sheet, separator);
+            else
+                out << BuildSheetSvg(sheet, separator);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
+            Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
+            return kCannotCreate;
+        }
     }
     if (options.step.path) {
         const std::string& path = *options.step.path;

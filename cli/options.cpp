@@ -54,6 +54,16 @@ void ResponseFile(CliOptions& options, const std::string& value)
 void NetlistFile(CliOptions& options, const std::string& value) { options.netlist.path = value; }
 void NetlistPage(CliOptions& options, const std::string& value) { options.netlist.page = value; }
 void NetlistBuilt(CliOptions& options, const std::string&) { options.netlist.built = true; }
+
+void BuildSheetFile(CliOptions& options, const std::string& value)
+{
+    const auto ends = [&value](std::string_view extension) {
+        return value.size() > extension.size() && value.ends_with(extension);
+    };
+    if (!ends(".svg") && !ends(".csv"))
+        throw UsageError{"--build-sheet FILE must end in .svg or .csv: " + Echo(value)};
+    options.buildSheet = {value, ends(".csv")};
+}
 void GroupDelay(CliOptions& options, const std::string&) { options.groupDelay = true; }
 
 void StepFile(CliOptions& options, const std::string& value)
@@ -189,8 +199,19 @@ const Option kNetlistOptions[] = {
      "resistances and each driver's model with its networks, a 1 V AC source, an .ac analysis over the grid and a "
      ".print of every driver's voltage; a measured impedance is its nominal resistance there",
      NetlistFile},
-    {"--page", "ID", "the netlist's page: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3)", NetlistPage},
+    {"--page", "ID",
+     "the page of the netlist and the build sheet: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3)",
+     NetlistPage},
     {"--built", "", "the netlist's parts as built from the standard values of --series", NetlistBuilt},
+};
+
+const Option kBuildSheetOptions[] = {
+    {"--build-sheet", "FILE",
+     "write the build sheet of the page --page names to FILE: FILE.svg holds the schematic of every section as "
+     "built, each part with its standard value (--series) and exact value, and the bill of materials with the "
+     "ratings at the drive of --power or --voltage and the coils' windings of --wire; FILE.csv holds the bill "
+     "of materials alone",
+     BuildSheetFile},
 };
 
 const Option kDriverOptions[] = {
@@ -225,6 +246,7 @@ const OptionSection kSections[] = {
     {kDesignSection, kDesignOptions},
     {kResponseSection, kResponseOptions},
     {"SPICE netlist (written only when the calculation ends with results):", kNetlistOptions},
+    {"Build sheet (written only when the calculation ends with results):", kBuildSheetOptions},
     {kDriversSection, kDriverOptions},
     {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
     {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
@@ -303,7 +325,7 @@ std::string MakeUsage()
         "      place are named), or the response cannot be computed at some frequency\n"
         "      of the grid\n"
         "  66  a design or measurement file cannot be read\n"
-        "  73  the response, netlist or design file cannot be written\n"
+        "  73  the response, netlist, build sheet or design file cannot be written\n"
         "  74  the standard output cannot be written\n"
         "\n"
         "Examples:\n"
@@ -313,7 +335,9 @@ std::string MakeUsage()
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --response plot.svg\n"
         "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --driver "
         "woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 --response woofer.svg\n"
-        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --netlist 18dB.cir --page 18dB\n";
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --netlist 18dB.cir --page 18dB\n"
+        "  $ crossover-calc --bands 2 --woofer 8 --tweeter 6 --base 3000 --series E12 --wire 1 --power 50 "
+        "--build-sheet 18dB.svg --page 18dB\n";
     return out;
 }
 

@@ -29,6 +29,12 @@ struct NetlistOptions {
     bool built = false;               // the standard values in place of the exact ones
 };
 
+// What --build-sheet asks for; its page is --page, shared with --netlist.
+struct BuildSheetOptions {
+    std::optional<std::string> path;
+    bool csv = false;  // the bill of materials alone, else the whole sheet as SVG
+};
+
 // What --step and its companions ask for.
 struct StepOptions {
     std::optional<std::string> path;
@@ -46,6 +52,7 @@ struct CliOptions {
     bool version = false;
     ResponseOptions response;
     NetlistOptions netlist;
+    BuildSheetOptions buildSheet;
     bool groupDelay = false;  // --group-delay: the response file adds group delays
     StepOptions step;
     // --driver's values as given, which the error lines quote.

@@ -30,6 +30,8 @@
 #include <system_error>
 
 #include "atomic_file.h"
+#include "build_sheet.h"
+#include "build_sheet_pdf.h"
 #include "design_file.h"
 #include "file_texts.h"
 #include "designer_application.h"
@@ -43,6 +45,7 @@
 #include "load_warnings.h"
 #include "netlist.h"
 #include "separator.h"
+#include "sheet_files.h"
 #include "user_dialogs.h"
 
 namespace crossover::designer {
@@ -223,6 +226,7 @@ void DesignWindow::BuildMenus()
     exports->addAction(tr("Tabuľka &CSV…"), this, [this] { Export(".csv", tr("Tabuľka CSV (*.csv)")); });
     exports->addAction(tr("Údaje &JSON…"), this, [this] { Export(".json", tr("Údaje JSON (*.json)")); });
     exports->addAction(tr("SPICE &netlist…"), this, [this] { AskAndExportNetlist(); });
+    exports->addAction(tr("Stavebný &list…"), this, [this] { AskAndExportBuildSheet(); });
     file->addSeparator();
     file->addAction(tr("&Koniec"), QKeySequence::Quit, this, [this] { close(); });
 
@@ -712,6 +716,68 @@ bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool 
     status_->setText(NetlistStandIns(*calculation_.design, calculation_.report).empty()
                          ? tr("Exportované do %1").arg(path)
                          : tr("Exportované do %1; namerané impedancie v ňom nahrádza menovitý odpor").arg(path));
+    return true;
+}
+
+QString DesignWindow::BuildSheetPage()
+{
+    // The window shows every page at once, so the page is asked for, as for the netlist.
+    QStringList pages;
+    for (const std::string& id : buildsheet::SheetPageIds(calculation_.report))
+        pages.append(QString::fromStdString(id));
+    const QString chosen = dialogs_.Choose(this, tr("Strana pre stavebný list:"), pages);
+    return pages.contains(chosen) ? chosen : QString();
+}
+
+void DesignWindow::AskAndExportBuildSheet()
+{
+    if (!calculation_.Analysed()) {
+        ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                   : QString::fromStdString(calculation_.problems.front().text));
+        return;
+    }
+    const QString page = BuildSheetPage();
+    if (page.isEmpty())
+        return;
+    QString name = page;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString suggested = SuggestedExportName() + QLatin1Char('-') + name + QLatin1String(".pdf");
+    const QString path =
+        dialogs_.SavePath(this, suggested, tr("Dokument PDF (*.pdf);;Obrázok SVG (*.svg);;Zoznam súčiastok CSV (*.csv)"));
+    if (!path.isEmpty())
+        ExportBuildSheet(path, page);
+}
+
+bool DesignWindow::ExportBuildSheet(const QString& path, const QString& page)
+{
+    if (!calculation_.Analysed())
+        return ExportFailed(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                  : QString::fromStdString(calculation_.problems.front().text));
+    const std::vector<std::string> ids = buildsheet::SheetPageIds(calculation_.report);
+    if (std::find(ids.begin(), ids.end(), page.toStdString()) == ids.end())
+        return ExportFailed(tr("návrh nemá stranu %1").arg(page));
+    const buildsheet::SheetSource source{*calculation_.design, calculation_.report, calculation_.series,
+                                         calculation_.parts ? &*calculation_.parts : nullptr,
+                                         calculation_.bandWanted ? std::optional(calculation_.bandWanted->tolerances)
+                                                                 : std::nullopt};
+    const buildsheet::BuildSheet sheet =
+        buildsheet::MakeBuildSheet(source, settings_.title, settings_.notes, page.toStdString());
+    const char separator = DecimalSeparator();
+    std::string content;
+    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+        content = BuildSheetPdf(sheet, separator).toStdString();
+    } else if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        content = buildsheet::BuildSheetSvg(sheet, separator);
+    } else if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        std::ostringstream out;
+        buildsheet::WriteMaterialsCsv(out, sheet, separator);
+        content = std::move(out).str();
+    } else {
+        return ExportFailed(tr("súbor musí končiť na .pdf, .svg alebo .csv: %1").arg(path));
+    }
+    if (const auto reason = WriteFileAtomically(path.toStdString(), content))
+        return ExportFailed(tr("%1 sa nedá zapísať: %2").arg(path, QString::fromStdString(*reason)));
+    status_->setText(tr("Exportované do %1").arg(path));
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // The SPICE netlist of the page of that id (as the response files name it),
     // exact or as built, as crossover-calc --netlist writes it; false as above.
     bool ExportNetlist(const QString& path, const QString& page, bool built);
+    // The build sheet of the page of that id, by the path's ending: the whole
+    // sheet as .pdf (A4) or .svg, the bill of materials as .csv; false as above.
+    bool ExportBuildSheet(const QString& path, const QString& page);
 
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
@@ -108,6 +111,9 @@ private:
     void FillRecentMenu();
     void Export(const char* extension, const QString& filter);
     void AskAndExportNetlist();
+    void AskAndExportBuildSheet();
+    // The page a build sheet is made of; empty when the user declines to choose.
+    QString BuildSheetPage();
     QString SuggestedExportName() const;
     bool ExportFailed(const QString& why);
     QString DisplayName() const;

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <ostream>
 
+#include "page_circuit.h"
 #include "response_files.h"
-#include "section_parts.h"
 
 namespace crossover::report {
 namespace {
@@ -108,9 +108,7 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
     std::string node = "in";
     for (std::size_t i = 0; i < section.planned.size(); ++i) {
         const PlannedPart& part = section.planned[i];
-        const std::string id = part.cell ? std::string(CellId(*part.cell))
-                                         : analysis::AlignmentPartId(*page.alignment, section.section, part.label);
-        const std::string name = ElementName(part.unit, id);
+        const std::string name = ElementName(part.unit, PlannedPartId(page, section, part));
         const bool series = part.placement == analysis::Placement::Series;
         const std::string to = !series ? "0"
                                : i == lastSeries
@@ -128,11 +126,9 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
             node = to;
     }
     const std::string& at = driver;
-    const std::vector<CompensationNetwork>* networks = nullptr;
     if (MeasuredImpedance(design, section.driver)) {
         out << "* " << driver << ": a measured impedance, no SPICE element; its nominal resistance stands in\n";
         Element(out, "R_" + driver, at, "0", design.impedance[section.driver]);
-        networks = &design.measured[section.driver]->compensation;
     } else if (const auto& modelled = design.models[section.driver]) {
         const analysis::DriverModel& model = modelled->model;
         out << "* " << driver << ": Re, Le and the resonance as a parallel R-L-C\n";
@@ -147,12 +143,11 @@ void WriteSection(std::ostream& out, const Design& design, const PlannedPage& pa
                              {"C_" + driver + "_Cm", r.qes / (omega * model.re)}});
         }
         Chain(out, at, driver + "_", chain);
-        networks = &modelled->compensation;
     } else {
         out << "* " << driver << ": its nominal resistance\n";
         Element(out, "R_" + driver, at, "0", design.impedance[section.driver]);
     }
-    if (networks)
+    if (const auto* networks = NetworksAcross(design, section.driver))
         for (const CompensationNetwork& network : *networks) {
             const std::string kind = network.network == analysis::Network::Zobel ? "zobel" : "notch";
             std::vector<Stage> chain;
@@ -188,11 +183,7 @@ void WriteNetlist(std::ostream& out, const Design& exact, const engine::Response
     Design built;
     const Design& design = DesignOf(exact, report, values, built);
     const analysis::Response& response = values == NetlistValues::Exact ? report.exact : *report.asBuilt;
-    const std::vector<PlannedPage> pages = analysis::detail::PlanSections(design, response);
-    std::size_t index = 0;
-    while (PageId(response.pages[index]) != pageId)
-        ++index;
-    const PlannedPage& page = pages[index];
+    const PlannedPage page = PlannedPageOf(design, response, pageId);
 
     // The first line of a netlist is its title.
     out << "crossover-calc " << pageId << ' '

@@ -266,11 +266,11 @@ TEST(CommandLine, HelpNamesEveryOptionTheDefaultPolaritiesAndTheExitStatuses)
                              "second order inverts the tweeter of a two-way and the midrange of a three-way system;"
                              " first and third order connect every driver in phase",
                              " --design FILE ", " --save-design FILE ", " --netlist FILE ", " --page ID ",
-                             " --built ",
+                             " --built ", " --build-sheet FILE ",
                              " 65 a design or measurement file holds no valid content",
                              "or the response cannot be computed at some frequency of the grid",
                              " 66 a design or measurement file cannot be read",
-                             " 73 the response, netlist or design file cannot be written"})
+                             " 73 the response, netlist, build sheet or design file cannot be written"})
         EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 

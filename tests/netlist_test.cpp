@@ -171,8 +171,8 @@ TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
         std::string line;
     } cases[] = {
         {"--netlist " + file, 64, "--netlist needs --page"},
-        {"--page 6dB", 64, "--page and --built go with --netlist"},
-        {"--built --series E12", 64, "--page and --built go with --netlist"},
+        {"--page 6dB", 64, "--page goes with --netlist or --build-sheet"},
+        {"--built --series E12", 64, "--built goes with --netlist"},
         {"--netlist " + file + " --page 24dB", 64, "--page is 6dB, 12dB or 18dB for this design: 24dB"},
         {"--netlist " + file + " --page LR4 --lowpass LR4 --highpass BW3", 64,
          "--page is 6dB, 12dB, 18dB or LR4/BW3 for this design: LR4"},

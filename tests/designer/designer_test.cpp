@@ -513,6 +513,65 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none.cir"))));
     }
 
+    void TheBuildSheetsPageIsChosenInTheExportAndItPrintsAsPdf()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        QAction* action = nullptr;
+        for (QAction* candidate : window.findChildren<QAction*>())
+            if (candidate->text() == QStringLiteral("Stavebný &list…"))
+                action = candidate;
+        QVERIFY(action != nullptr);
+        dialogs.choice = QStringLiteral("18dB");
+        dialogs.savePath = folder.filePath(QStringLiteral("chosen.pdf"));
+        action->trigger();
+        QCOMPARE(dialogs.choices, (QStringList{"6dB", "12dB", "18dB"}));
+        QCOMPARE(dialogs.suggested, QStringLiteral("navrh-18dB.pdf"));
+        QFile chosen(dialogs.savePath);
+        QVERIFY(chosen.open(QIODevice::ReadOnly));
+        const QByteArray pdf = chosen.readAll();
+        QVERIFY(pdf.startsWith("%PDF-"));
+        // The schematic's page and the bill of materials' page.
+        QCOMPARE(pdf.count("/Type /Page\n"), 2);
+        QCOMPARE(window.StatusText(), QStringLiteral("Exportované do %1").arg(dialogs.savePath));
+
+        QVERIFY(!window.ExportBuildSheet(folder.filePath(QStringLiteral("sheet.txt")), QStringLiteral("6dB")));
+        QVERIFY(!window.ExportBuildSheet(folder.filePath(QStringLiteral("none.pdf")), QStringLiteral("LR4")));
+        QCOMPARE(dialogs.errors,
+                 (QStringList{QStringLiteral("Export sa nepodaril: súbor musí končiť na .pdf, .svg alebo .csv: %1")
+                                  .arg(folder.filePath(QStringLiteral("sheet.txt"))),
+                              QStringLiteral("Export sa nepodaril: návrh nemá stranu LR4")}));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none.pdf"))));
+    }
+
+    void BuildSheetsAreTheCalculatorsBuildSheets()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        const auto [settings, options] = ThreeWayVariant(QStringLiteral("real parts"));
+        window.Apply(settings);
+        const QString design = folder.filePath(QStringLiteral("design.json"));
+        crossover::design::SaveDesign(design.toStdString(), settings, '.');
+        for (const QString& name : {QStringLiteral("12dB.svg"), QStringLiteral("12dB.csv")}) {
+            const QString exported = folder.filePath(QStringLiteral("window-") + name);
+            QVERIFY(window.ExportBuildSheet(exported, QStringLiteral("12dB")));
+            const QString expected = folder.filePath(name);
+            QProcess calc;
+            calc.start(QStringLiteral(CROSSOVER_CALC), QStringList{"--design", design, "--decimal-separator", ".",
+                                                                   "--build-sheet", expected, "--page", "12dB"});
+            QVERIFY(calc.waitForFinished());
+            QCOMPARE(calc.exitCode(), 0);
+            QFile a(exported), b(expected);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            const QByteArray ours = a.readAll();
+            QVERIFY(ours.contains(name.endsWith(QStringLiteral(".svg")) ? QByteArray("Skúška") : QByteArray("12dB-LP-L1")));
+            QVERIFY(ours == b.readAll());
+        }
+    }
+
     void ChoosingAnAlignmentAddsItsPageToThePartsAndThePlot()
     {
         ScriptedDialogs dialogs;
