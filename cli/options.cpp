@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alignment_options.h"
+#include "optimise_options.h"
 #include "driver_options.h"
 #include "response_files.h"
 #include "response_formats.h"
@@ -227,6 +228,7 @@ const OptionSection kSections[] = {
     {"SPICE netlist (written only when the calculation ends with results):", kNetlistOptions},
     {kDriversSection, kDriverOptions},
     {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
+    {"Optimiser (the parts of one page fitted to a target):", OptimiserOptions()},
     {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
 };
 

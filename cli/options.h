@@ -29,6 +29,12 @@ struct NetlistOptions {
     bool built = false;               // the standard values in place of the exact ones
 };
 
+// What --optimise and --target ask for.
+struct OptimiseOptions {
+    std::optional<std::string> page;    // a response page's id, known only once the design is analysed
+    std::optional<std::string> target;  // an alignment's name, or LOW/HIGH
+};
+
 // What --step and its companions ask for.
 struct StepOptions {
     std::optional<std::string> path;
@@ -48,6 +54,7 @@ struct CliOptions {
     NetlistOptions netlist;
     bool groupDelay = false;  // --group-delay: the response file adds group delays
     StepOptions step;
+    OptimiseOptions optimise;
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE
