@@ -187,7 +187,6 @@ Optimisation Optimise(const CliOptions& options, const DesignSettings& settings,
     }
     out.request.page = page;
     out.request.target = *crossover::optimise::TargetNamed(options.optimise.target.value_or("LR4"));
-    out.request.seed = start.inputs.parts.seed;
     try {
         out.result = crossover::optimise::Optimise(settings, context, out.request, store);
     } catch (const crossover::optimise::ERequest& error) {

@@ -86,7 +86,7 @@ std::string OptimisationListing(const crossover::optimise::Request& request, con
     std::string out = "Optimalizácia " + request.page + " na cieľ "
                       + crossover::analysis::AlignmentPageName(request.target) + " (referenčná úroveň "
                       + Db(result.referenceDb, separator) + (result.acoustic ? " dB SPL" : " dB")
-                      + ", semienko " + std::to_string(request.seed) + ", " + series + ")\n";
+                      + ", semienko " + std::to_string(result.seed) + ", " + series + ")\n";
     for (const crossover::optimise::FreePart& part : result.parts) {
         const std::string unit(crossover::analysis::UnitText(part.unit));
         out += "  " + part.id + " = " + crossover::NumberToText(part.standard) + " " + unit + "   spojito "
@@ -109,7 +109,7 @@ std::string OptimisationJson(const crossover::optimise::Request& request, const 
     using crossover::report::JsonNumber;
     std::string out = "\"optimisation\": {\"page\": \"" + request.page + "\", \"target\": \""
                       + crossover::analysis::AlignmentPageName(request.target) + "\", \"seed\": "
-                      + std::to_string(request.seed) + ", \"series\": \""
+                      + std::to_string(result.seed) + ", \"series\": \""
                       + std::string(crossover::analysis::SeriesName(result.series)) + "\", \"reference_db\": "
                       + JsonNumber(result.referenceDb) + ", \"acoustic\": " + (result.acoustic ? "true" : "false")
                       + ", \"parts\": [";

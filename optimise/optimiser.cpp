@@ -619,6 +619,9 @@ std::optional<Result> Optimise(const design::DesignSettings& settings, const eng
     Result result;
     result.series = request.series.value_or(setup.start.inputs.series.value_or(analysis::ESeries::E12));
     result.referenceDb = setup.judge.referenceDb;
+    result.page = request.page;
+    result.target = request.target;
+    result.seed = request.seed.value_or(setup.start.inputs.parts.seed);
     result.acoustic = setup.acoustic;
     result.before = AssessEngine(setup.judge, FindPage(setup.start.report->exact, ChoosePage(request.page), request.page),
                                  setup.acoustic);
@@ -658,7 +661,7 @@ std::optional<Result> Optimise(const design::DesignSettings& settings, const eng
     std::vector<double> x(n, 0.0);
     double best = 0;
     try {
-        nlopt::srand(request.seed);
+        nlopt::srand(result.seed);
         nlopt::opt global(nlopt::GN_CRS2_LM, static_cast<unsigned>(n));
         global.set_lower_bounds(-bound);
         global.set_upper_bounds(bound);

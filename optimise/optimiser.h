@@ -48,7 +48,7 @@ struct Request {
     bool freeChosen = false;                             // the user's own values free too
     double bounds = 4;                                   // each part within start / bounds … start · bounds
     std::optional<analysis::ESeries> series;             // none: the design's, or E12
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;                   // none: the design's, that of its tolerance draws
 };
 
 // A curve's deviation from its target in dB over the range it is judged on.
@@ -75,6 +75,8 @@ struct FreePart {
 
 struct Result {
     std::vector<FreePart> parts;
+    std::string page;
+    analysis::AlignmentChoice target;
     analysis::ESeries series;
     double referenceDb = 0;
     bool acoustic = false;  // the sections are SPL from pressure files, not the electrical level
@@ -85,6 +87,7 @@ struct Result {
     // evaluation on the same parts, over every deviation reported, in dB.
     double modelDifferenceDb = 0;
     std::size_t evaluations = 0;
+    std::uint64_t seed = 1;  // the search's
 
     engine::PartOverrides Overrides() const;  // the standard values by id
 };
