@@ -78,8 +78,16 @@ void Run(const char* name, const DesignSettings& settings, int repeats)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         best = std::min(best, seconds);
     }
-    std::printf("%s, 18 dB page, %zu free parts: %.0f ms (best of %d), %zu evaluations\n", name, result->parts.size(),
-                best * 1000, repeats, result->evaluations);
+    // The extended evaluation the fit makes three times: at the start, of the continuous and of the standard parts.
+    double extended = 1e300;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        crossover::optimise::PageErrors(settings, context, request, store);
+        extended = std::min(extended, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("%s, 18 dB page, %zu free parts: %.0f ms (best of %d), %zu evaluations of the double model; "
+                "one extended evaluation %.1f ms\n",
+                name, result->parts.size(), best * 1000, repeats, result->evaluations, extended * 1000);
     std::printf("  sum RMS vs target: textbook %.2f dB, optimised %.2f dB (%.2f of textbook), %s %.2f dB "
                 "(%+.2f dB from continuous)\n",
                 result->before.sum.rmsDb, result->continuous.sum.rmsDb,

@@ -44,6 +44,16 @@ constexpr double kLoadWeight = 100;
 
 double Db(C z) { return 10 * std::log10(std::norm(z)); }
 
+// 1 / z without the library's division, which guards against infinities no
+// finite network of positive parts reaches and costs a call at every point.
+C Inverse(C z)
+{
+    const double scale = 1 / (z.real() * z.real() + z.imag() * z.imag());
+    return {z.real() * scale, -z.imag() * scale};
+}
+
+C Times(C a, C b) { return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()}; }
+
 std::string_view SectionName(FilterSection section)
 {
     switch (section) {
@@ -191,14 +201,14 @@ public:
                 continue;
             d.compensated.resize(n);
             for (std::size_t k = 0; k < n; ++k) {
-                C admittance = 1.0 / d.own[k];
+                C admittance = Inverse(d.own[k]);
                 for (const NetworkModel& network : d.networks) {
                     C z = 0;
                     for (const Element& part : network.parts)
                         z += Immittance(part, values, omegas[k], true);
-                    admittance += 1.0 / z;
+                    admittance += Inverse(z);
                 }
-                d.compensated[k] = 1.0 / admittance;
+                d.compensated[k] = Inverse(admittance);
             }
         }
         outputs.resize(sections.size());
@@ -224,16 +234,17 @@ public:
                     if (dcrs_[e] > 0)
                         z += dcrs_[e];
                     if (element.placement == Placement::Series)
-                        voltage += z * current;
+                        voltage += Times(z, current);
                     else
-                        current += voltage / z;
+                        current += Times(voltage, Inverse(z));
                 }
-                outputs[s][k] = section.sign * terminal / voltage * d.pressure[k];
-                load[k] += current / voltage;
+                const C perVolt = Inverse(voltage);
+                outputs[s][k] = section.sign * Times(Times(terminal, perVolt), d.pressure[k]);
+                load[k] += Times(current, perVolt);
             }
         }
         for (C& z : load)
-            z = 1.0 / z;
+            z = Inverse(z);
     }
 
 private:
