@@ -175,6 +175,35 @@ struct DriverLoad {
 
 double Si(Unit unit, double value) { return static_cast<double>(analysis::ToSi(unit, value)); }
 
+// A part's impedance at omega, with the free parts' values in their units.
+C Impedance(const Element& element, const std::vector<double>& values, double omega)
+{
+    const double value = element.variable >= 0 ? Si(element.unit, values[static_cast<std::size_t>(element.variable)])
+                                               : element.fixedSi;
+    switch (element.unit) {
+    case Unit::Millihenry: return {0, omega * value};
+    case Unit::Microfarad: return {0, -1 / (omega * value)};
+    case Unit::Ohm: break;
+    }
+    return value;
+}
+
+// The driver with its networks across it at each judged point.
+void Compensate(DriverLoad& load, const std::vector<double>& values, const std::vector<double>& omegas)
+{
+    load.compensated.resize(load.own.size());
+    for (std::size_t k = 0; k < load.own.size(); ++k) {
+        C admittance = Inverse(load.own[k]);
+        for (const NetworkModel& network : load.networks) {
+            C z = 0;
+            for (const Element& part : network.parts)
+                z += Impedance(part, values, omegas[k]);
+            admittance += Inverse(z);
+        }
+        load.compensated[k] = Inverse(admittance);
+    }
+}
+
 // The page in double precision over the judged points, for the search.
 class PageModel {
 public:
@@ -195,22 +224,9 @@ public:
     void Evaluate(const std::vector<double>& values, std::vector<std::vector<C>>& outputs, std::vector<C>& load)
     {
         const std::size_t n = omegas.size();
-        for (const Driver driver : analysis::kDrivers) {
-            DriverLoad& d = drivers[driver];
-            if (!d.free || d.own.empty())
-                continue;
-            d.compensated.resize(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                C admittance = Inverse(d.own[k]);
-                for (const NetworkModel& network : d.networks) {
-                    C z = 0;
-                    for (const Element& part : network.parts)
-                        z += Immittance(part, values, omegas[k], true);
-                    admittance += Inverse(z);
-                }
-                d.compensated[k] = Inverse(admittance);
-            }
-        }
+        for (DriverLoad& load : drivers.values)
+            if (load.free)
+                Compensate(load, values, omegas);
         outputs.resize(sections.size());
         load.assign(n, C(0));
         // Each coil's resistance follows its inductance where it is estimated from the wire.
@@ -230,7 +246,7 @@ public:
                 C voltage = terminal, current = 1;
                 for (std::size_t e = section.elements.size(); e-- > 0;) {
                     const Element& element = section.elements[e];
-                    C z = Immittance(element, values, omega, true);
+                    C z = Impedance(element, values, omega);
                     if (dcrs_[e] > 0)
                         z += dcrs_[e];
                     if (element.placement == Placement::Series)
@@ -248,19 +264,6 @@ public:
     }
 
 private:
-    // A part's impedance at omega.
-    static C Immittance(const Element& element, const std::vector<double>& values, double omega, bool)
-    {
-        const double value = element.variable >= 0 ? Si(element.unit, values[static_cast<std::size_t>(element.variable)])
-                                                   : element.fixedSi;
-        switch (element.unit) {
-        case Unit::Millihenry: return {0, omega * value};
-        case Unit::Microfarad: return {0, -1 / (omega * value)};
-        case Unit::Ohm: break;
-        }
-        return value;
-    }
-
     std::vector<double> dcrs_;
 };
 
@@ -522,19 +525,8 @@ Setup Prepare(const design::DesignSettings& settings, const engine::SettingsCont
                 load.networks.push_back(std::move(n));
             }
         // Fixed networks are evaluated once.
-        load.compensated = load.own;
-        for (std::size_t k = 0; k < load.own.size() && !load.free; ++k) {
-            C admittance = 1.0 / load.own[k];
-            for (const NetworkModel& network : load.networks) {
-                C z = 0;
-                for (const Element& part : network.parts)
-                    z += part.unit == Unit::Ohm         ? C(part.fixedSi)
-                         : part.unit == Unit::Millihenry ? C(0, model.omegas[k] * part.fixedSi)
-                                                         : C(0, -1 / (model.omegas[k] * part.fixedSi));
-                admittance += 1.0 / z;
-            }
-            load.compensated[k] = 1.0 / admittance;
-        }
+        if (!load.free)
+            Compensate(load, {}, model.omegas);
     }
     return setup;
 }
@@ -641,7 +633,7 @@ std::optional<Result> Optimise(const design::DesignSettings& settings, const eng
     // a few passes of two tries per part.
     const int globalBudget = 150 * static_cast<int>(n + 1);
     const int localBudget = 60 * static_cast<int>(n + 1);
-    const double total = globalBudget + localBudget + 8.0 * static_cast<double>(n);
+    const double total = globalBudget + 2.0 * localBudget + 8.0 * static_cast<double>(n);
     std::vector<std::vector<C>> outputs;
     std::vector<C> load;
     const auto cost = [&](const std::vector<double>& values) {
@@ -679,17 +671,29 @@ std::optional<Result> Optimise(const design::DesignSettings& settings, const eng
         global.set_min_objective(objective, &data);
         global.set_maxeval(globalBudget);
         global.optimize(x, best);
-        nlopt::opt local(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
-        local.set_lower_bounds(-bound);
-        local.set_upper_bounds(bound);
-        local.set_min_objective(objective, &data);
-        local.set_maxeval(localBudget);
-        local.set_xtol_rel(1e-5);
-        local.set_initial_step(0.05);
-        try {
-            local.optimize(x, best);
-        } catch (const nlopt::roundoff_limited&) {
-            // What it has found is kept: roundoff ends the polish, not the fit.
+        // The random search settles in one basin of several; the start's own, where
+        // the textbook network lies, is polished too and the better of the two kept.
+        const auto polish = [&](std::vector<double>& point, double step) {
+            nlopt::opt local(nlopt::LN_BOBYQA, static_cast<unsigned>(n));
+            local.set_lower_bounds(-bound);
+            local.set_upper_bounds(bound);
+            local.set_min_objective(objective, &data);
+            local.set_maxeval(localBudget);
+            local.set_xtol_rel(1e-5);
+            local.set_initial_step(step);
+            double value = std::numeric_limits<double>::max();
+            try {
+                local.optimize(point, value);
+            } catch (const nlopt::roundoff_limited&) {
+                // What it has found is kept: roundoff ends the polish, not the fit.
+            }
+            return value;
+        };
+        best = polish(x, 0.05);
+        std::vector<double> fromStart(n, 0.0);
+        if (const double other = polish(fromStart, 0.3); other < best) {
+            best = other;
+            x = fromStart;
         }
     } catch (const nlopt::forced_stop&) {
         return std::nullopt;
