@@ -161,6 +161,8 @@ void CheckOptimiseOptions(const CliOptions& options)
 {
     if (options.optimise.target && !options.optimise.page)
         throw UsageError{"--target goes with --optimise"};
+    if (options.optimise.freeGiven && !options.optimise.page)
+        throw UsageError{"--free goes with --optimise"};
 }
 
 // The fit --optimise asks for, of a design whose settings and files are good and
@@ -187,6 +189,8 @@ Optimisation Optimise(const CliOptions& options, const DesignSettings& settings,
     }
     out.request.page = page;
     out.request.target = *crossover::optimise::TargetNamed(options.optimise.target.value_or("LR4"));
+    out.request.compensation = options.optimise.compensation;
+    out.request.freeChosen = options.optimise.chosen;
     try {
         out.result = crossover::optimise::Optimise(settings, context, out.request, store);
     } catch (const crossover::optimise::ERequest& error) {

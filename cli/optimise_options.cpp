@@ -1,6 +1,7 @@
 // --optimise PAGE and --target NAME: one page's parts fitted to a target.
 #include "optimise_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,24 @@ void Target(CliOptions& options, const std::string& value)
     options.optimise.target = value;
 }
 
+void Free(CliOptions& options, const std::string& value)
+{
+    OptimiseOptions& optimise = options.optimise;
+    optimise.freeGiven = true;
+    optimise.compensation = optimise.chosen = false;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        const std::string item = value.substr(start, comma - start);
+        if (item == "compensation")
+            optimise.compensation = true;
+        else if (item == "chosen")
+            optimise.chosen = true;
+        else
+            throw UsageError{"--free is compensation, chosen or compensation,chosen: " + Echo(value)};
+        start = comma + 1;
+    }
+}
+
 const Option kOptions[] = {
     {"--optimise", "PAGE",
      "fit the parts of the page PAGE (6dB, 12dB, 18dB or the alignment page's name) to the target: each "
@@ -32,6 +51,10 @@ const Option kOptions[] = {
      "without it), take the place of the computed ones in everything after, --save-design included; the "
      "listing begins with them and the deviations before and after. --seed seeds the search",
      Page},
+    {"--free", "LIST",
+     "parts --optimise may change beside the page's networks and pad: compensation (the Zobel and notch parts of "
+     "the page's drivers), chosen (the parts given by --part), or compensation,chosen",
+     Free},
     {"--target", "NAME", "the target alignment of --optimise: " + AlignmentNames() + ", or LOW/HIGH (default LR4)",
      Target},
 };

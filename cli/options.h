@@ -33,6 +33,9 @@ struct NetlistOptions {
 struct OptimiseOptions {
     std::optional<std::string> page;    // a response page's id, known only once the design is analysed
     std::optional<std::string> target;  // an alignment's name, or LOW/HIGH
+    bool freeGiven = false;             // --free was given
+    bool compensation = false;          // the compensation parts free too
+    bool chosen = false;                // the parts given by --part free too
 };
 
 // What --step and its companions ask for.

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,9 @@ TEST(OptimiseCli, FaultsAreUsageErrorsOfOneLine)
         {"--optimise 18dB --target LR5",
          "--target is BW1, BW2, BW3, BW4, LR2, LR4, BES2, BES3 or BES4, or LOW/HIGH of two of them: LR5"},
         {"--target LR2", "--target goes with --optimise"},
+        {"--free chosen", "--free goes with --optimise"},
+        {"--optimise 18dB --free all", "--free is compensation, chosen or compensation,chosen: all"},
+        {"--optimise 18dB --free chosen,", "--free is compensation, chosen or compensation,chosen: chosen,"},
         {"--optimise 18dB --seed x", "--seed is a whole number from 0 to 18446744073709551615: x"},
         {"--optimise 6dB --part 6dB-LP-L1=1 --part 6dB-HP-C2=10",
          "--optimise finds every part of 6dB given by --part: 6dB"},
@@ -48,6 +52,26 @@ TEST(OptimiseCli, FaultsAreUsageErrorsOfOneLine)
         EXPECT_EQ(outcome.status, 64) << c.options;
         EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), "crossover-calc: " + c.message);
     }
+}
+
+TEST(OptimiseCli, FreeAddsTheCompensationAndTheChosenParts)
+{
+    const auto freeParts = [](const std::string& options) {
+        const Outcome outcome = RunCli(kTwoWay + "--compensate zobel --part 18dB-LP-L1=0.82 --optimise 18dB --json " + options,
+                                       " 2>/dev/null");
+        EXPECT_EQ(outcome.status, 0) << options;
+        const nlohmann::json json = nlohmann::json::parse(outcome.output);
+        std::vector<std::string> ids;
+        for (const auto& part : json["optimisation"]["parts"])
+            ids.push_back(part["id"]);
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(freeParts(""), (Ids{"18dB-LP-C1", "18dB-LP-L2", "18dB-HP-C5", "18dB-HP-L6", "18dB-HP-C6"}));
+    EXPECT_EQ(freeParts("--free compensation"),
+              (Ids{"18dB-LP-C1", "18dB-LP-L2", "18dB-HP-C5", "18dB-HP-L6", "18dB-HP-C6", "woofer-Rz", "woofer-Cz"}));
+    EXPECT_EQ(freeParts("--free chosen,compensation"), (Ids{"18dB-LP-L1", "18dB-LP-C1", "18dB-LP-L2", "18dB-HP-C5",
+                                                             "18dB-HP-L6", "18dB-HP-C6", "woofer-Rz", "woofer-Cz"}));
 }
 
 TEST(OptimiseCli, TheFoundPartsAreListedSavedAndGiveTheSameFromTheDesign)
