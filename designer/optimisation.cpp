@@ -16,7 +16,6 @@ QString WhyNot(const optimise::ERequest& error, const QString& page)
     switch (error.Fault()) {
     case optimise::RequestFault::UnknownPage:
     case optimise::RequestFault::PageMissing: return Optimisation::tr("návrh nemá stranu %1").arg(page);
-    case optimise::RequestFault::UnknownTarget: return Optimisation::tr("neznámy cieľ");
     case optimise::RequestFault::NotAnalysed: return Optimisation::tr("návrh nemá priebeh");
     case optimise::RequestFault::NothingFree: break;
     }

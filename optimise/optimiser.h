@@ -23,7 +23,6 @@ namespace crossover::optimise {
 enum class RequestFault {
     UnknownPage,    // no page has that name: "6dB", "12dB", "18dB" or an alignment's, "LR4"
     PageMissing,    // the design has no such page (an alignment page it was not given)
-    UnknownTarget,  // not an alignment the analysis knows
     NotAnalysed,    // the design itself gives no response to fit
     NothingFree,    // every part of the page is fixed
 };
