@@ -23,6 +23,8 @@
 #include "measured_listing.h"
 #include "netlist.h"
 #include "number_text.h"
+#include "optimise_options.h"
+#include "optimiser.h"
 #include "options.h"
 #include "parts_listing.h"
 #include "report.h"
@@ -150,6 +152,15 @@ void CheckNetlistOptions(const CliOptions& options)
                              + Echo(*netlist.path)};
 }
 
+// "6dB, 12dB or 18dB"
+std::string PageList(const std::vector<std::string>& ids)
+{
+    std::string pages;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        pages += (i == 0 ? "" : i + 1 == ids.size() ? " or " : ", ") + ids[i];
+    return pages;
+}
+
 // What only the analysed design can tell of the netlist's and the build sheet's options: which pages it has.
 std::optional<std::string> NetlistUsageFault(const CliOptions& options, const Evaluation& evaluation)
 {
@@ -158,10 +169,50 @@ std::optional<std::string> NetlistUsageFault(const CliOptions& options, const Ev
     const std::vector<std::string> ids = NetlistPageIds(*evaluation.report);
     if (std::find(ids.begin(), ids.end(), *options.netlist.page) != ids.end())
         return std::nullopt;
-    std::string pages;
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        pages += (i == 0 ? "" : i + 1 == ids.size() ? " or " : ", ") + ids[i];
-    return "--page is " + pages + " for this design: " + Echo(*options.netlist.page);
+    return "--page is " + PageList(ids) + " for this design: " + Echo(*options.netlist.page);
+}
+
+void CheckOptimiseOptions(const CliOptions& options)
+{
+    if (options.optimise.target && !options.optimise.page)
+        throw UsageError{"--target goes with --optimise"};
+    if (options.optimise.freeGiven && !options.optimise.page)
+        throw UsageError{"--free goes with --optimise"};
+}
+
+// The fit --optimise asks for, of a design whose settings and files are good and
+// which gives results: the request and what it found, or a usage error's line.
+struct Optimisation {
+    crossover::optimise::Request request;
+    std::optional<crossover::optimise::Result> result;
+    std::optional<std::string> usageFault;
+};
+
+Optimisation Optimise(const CliOptions& options, const DesignSettings& settings,
+                      const crossover::engine::SettingsContext& context, crossover::engine::MeasurementStore& store)
+{
+    Optimisation out;
+    const Evaluation start = crossover::engine::Evaluate(settings, {context, BandDrawing::Apart}, store);
+    // What is wrong with the design itself is said as without --optimise.
+    if (!start.faults.empty() || !start.Analysed())
+        return out;
+    const std::string& page = *options.optimise.page;
+    const std::vector<std::string> ids = NetlistPageIds(*start.report);
+    if (std::find(ids.begin(), ids.end(), page) == ids.end()) {
+        out.usageFault = "--optimise is " + PageList(ids) + " for this design: " + Echo(page);
+        return out;
+    }
+    out.request.page = page;
+    out.request.target = *crossover::optimise::TargetNamed(options.optimise.target.value_or("LR4"));
+    out.request.compensation = options.optimise.compensation;
+    out.request.freeChosen = options.optimise.chosen;
+    try {
+        out.result = crossover::optimise::Optimise(settings, context, out.request, store);
+    } catch (const crossover::optimise::ERequest& error) {
+        if (error.Fault() == crossover::optimise::RequestFault::NothingFree)
+            out.usageFault = "--optimise finds every part of " + page + " given by --part: " + Echo(page);
+    }
+    return out;
 }
 
 void Print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
@@ -175,6 +226,7 @@ int Run(int argc, char** argv)
         options = ParseOptions(arguments);
         CheckDistinctOutputs(options);
         CheckNetlistOptions(options);
+        CheckOptimiseOptions(options);
         if (!options.help && !options.version) {
             crossover::SetDecimalSeparator(options.separator ? *options.separator
                                                              : crossover::UserLocaleDecimalSeparator());
@@ -201,6 +253,18 @@ int Run(int argc, char** argv)
 
     crossover::engine::MeasurementStore store;
     const crossover::engine::SettingsContext context{"", options.design || options.bandsGiven};
+    Optimisation optimisation;
+    if (options.optimise.page) {
+        optimisation = Optimise(options, settings, context, store);
+        if (optimisation.usageFault) {
+            Print(stderr, "crossover-calc: " + *optimisation.usageFault
+                              + "\nTry 'crossover-calc --help' for more information.\n");
+            return kUsageError;
+        }
+        // Everything after, the files and the saved design included, is of the parts found.
+        if (optimisation.result)
+            settings = crossover::optimise::WithResult(std::move(settings), *optimisation.result);
+    }
     const crossover::analysis::Delays delays =
         options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
     const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
@@ -242,12 +306,17 @@ int Run(int argc, char** argv)
     if (options.json) {
         const std::string overrides = OverridesJson(evaluation.inputs.overrides, evaluation.computed);
         const std::string load = LoadWarningJson(warnings, limit);
+        std::string more = overrides + (overrides.empty() || load.empty() ? "" : ", ") + load;
+        if (optimisation.result)
+            more += (more.empty() ? "" : ", ") + OptimisationJson(optimisation.request, *optimisation.result);
         Print(stdout, Json(log, standard, drivers, alignment ? &*alignment : nullptr, parts ? &*parts : nullptr,
-                           measured, overrides + (overrides.empty() || load.empty() ? "" : ", ") + load));
+                           measured, more));
     } else {
         const auto& series = evaluation.inputs.series;
         const std::string seriesName(series ? crossover::analysis::SeriesName(*series) : "");
         const auto& overrides = evaluation.inputs.overrides;
+        if (optimisation.result)
+            Print(stdout, OptimisationListing(optimisation.request, *optimisation.result, crossover::DecimalSeparator()));
         Print(stdout, Listing(log, standard, overrides) + (alignment ? AlignmentListing(*alignment, overrides) : "")
                           + DriversListing(drivers, measured, seriesName) + (parts ? PartsListing(*parts) : "")
                           + LoadWarningListing(warnings, limit, crossover::DecimalSeparator()));

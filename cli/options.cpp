@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "alignment_options.h"
+#include "optimise_options.h"
 #include "driver_options.h"
 #include "response_files.h"
 #include "response_formats.h"
@@ -249,6 +250,7 @@ const OptionSection kSections[] = {
     {"Build sheet (written only when the calculation ends with results):", kBuildSheetOptions},
     {kDriversSection, kDriverOptions},
     {"Alignments (an extra page beside the slope pages):", AlignmentOptions()},
+    {"Optimiser (the parts of one page fitted to a target):", OptimiserOptions()},
     {"Real parts (coil resistance, stress, tolerances):", RealPartsOptions()},
 };
 

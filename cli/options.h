@@ -35,6 +35,15 @@ struct BuildSheetOptions {
     bool csv = false;  // the bill of materials alone, else the whole sheet as SVG
 };
 
+// What --optimise and --target ask for.
+struct OptimiseOptions {
+    std::optional<std::string> page;    // a response page's id, known only once the design is analysed
+    std::optional<std::string> target;  // an alignment's name, or LOW/HIGH
+    bool freeGiven = false;             // --free was given
+    bool compensation = false;          // the compensation parts free too
+    bool chosen = false;                // the parts given by --part free too
+};
+
 // What --step and its companions ask for.
 struct StepOptions {
     std::optional<std::string> path;
@@ -55,6 +64,7 @@ struct CliOptions {
     BuildSheetOptions buildSheet;
     bool groupDelay = false;  // --group-delay: the response file adds group delays
     StepOptions step;
+    OptimiseOptions optimise;
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE

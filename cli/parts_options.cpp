@@ -108,7 +108,7 @@ const Option kPartsOptions[] = {
      "lie (each kind optional, 0 to below 100): every part drawn uniformly within its tolerance",
      Tolerance},
     {"--samples", "N", "networks drawn for --tolerance, 1 to 100000 (default 1000)", Setting},
-    {"--seed", "S", "the seed of the draws, 0 to 2^64 - 1 (default 1): the same seed gives the same band", Setting},
+    {"--seed", "S", "the seed of the draws and of --optimise's search, 0 to 2^64 - 1 (default 1): the same seed gives the same band and the same parts", Setting},
 };
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -44,6 +46,7 @@
 #include "response_plot.h"
 #include "load_warnings.h"
 #include "netlist.h"
+#include "number_text.h"
 #include "separator.h"
 #include "sheet_files.h"
 #include "user_dialogs.h"
@@ -174,6 +177,22 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     status_ = new QLabel;
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(status_, 1);
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(160);
+    cancel_ = new QPushButton(tr("Zrušiť"));
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
+    progress_->hide();
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, [this] { CancelOptimisation(); });
+    connect(&optimisation_, &Optimisation::Progressed, progress_, &QProgressBar::setValue);
+    connect(&optimisation_, &Optimisation::Ended, this, &DesignWindow::OnOptimisationEnded);
+    // Beside the parts it changes.
+    optimiseButton_ = new QPushButton(tr("Optimalizovať…"));
+    optimiseButton_->setFlat(true);
+    lower_->setCornerWidget(optimiseButton_, Qt::TopRightCorner);
+    connect(optimiseButton_, &QPushButton::clicked, this, [this] { optimiseAction_->trigger(); });
 
     connect(inputs_, &InputsPanel::Edited, this, &DesignWindow::OnEdited);
     connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
@@ -251,6 +270,11 @@ void DesignWindow::BuildMenus()
     edit->addSeparator();
     edit->addAction(tr("&Kopírovať súčiastky"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this,
                     [this] { parts_->Copy(); });
+    optimiseAction_ = edit->addAction(tr("&Optimalizovať…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this, [this] {
+        const QString page = PageToOptimise();
+        if (!page.isEmpty())
+            Optimise(page);
+    });
     FillRecentMenu();
 }
 
@@ -317,6 +341,7 @@ void DesignWindow::OnNotesEdited()
 
 void DesignWindow::Apply(const design::DesignSettings& settings)
 {
+    optimisationSummary_.clear();
     // The notes change nothing the calculation reads.
     design::DesignSettings others = settings_;
     others.notes = settings.notes;
@@ -444,6 +469,8 @@ void DesignWindow::ShowSummary()
     } else {
         text = tr("Vypočítané.");
     }
+    if (!optimisationSummary_.isEmpty())
+        text = optimisationSummary_ + QLatin1Char(' ') + text;
     if (!bandFailure_.isEmpty())
         text += QLatin1Char(' ') + bandFailure_.front().toUpper() + bandFailure_.mid(1) + QLatin1Char('.');
     else if (calculation_.BandMissing())
@@ -695,6 +722,61 @@ void DesignWindow::AskAndExportNetlist()
     const QString path = dialogs_.SavePath(this, suggested, tr("SPICE netlist (*.cir)"));
     if (!path.isEmpty())
         ExportNetlist(path, page, built);
+}
+
+// The page is asked for, as for the netlist, while the window shows every page at once.
+QString DesignWindow::PageToOptimise()
+{
+    if (!calculation_.Analysed())
+        return QString();
+    QStringList pages;
+    for (const std::string& id : NetlistPageIds(calculation_.report))
+        pages.append(QString::fromStdString(id));
+    return dialogs_.Choose(this, tr("Strana na optimalizáciu:"), pages);
+}
+
+bool DesignWindow::Optimise(const QString& page)
+{
+    const auto cannot = [this](const QString& why) {
+        status_->setText(tr("Optimalizácia nie je možná: %1").arg(why));
+        return false;
+    };
+    if (optimisation_.Running())
+        return cannot(tr("iná ešte beží"));
+    if (!calculation_.Analysed())
+        return cannot(calculation_.problems.empty() ? tr("návrh nemá priebeh")
+                                                    : QString::fromStdString(calculation_.problems.front().text));
+    optimisation_.Start(CalculatorSettings(settings_), MeasurementsFolder().toStdString(), page);
+    optimiseAction_->setEnabled(false);
+    optimiseButton_->setEnabled(false);
+    progress_->setValue(0);
+    progress_->show();
+    cancel_->show();
+    status_->setText(tr("Optimalizuje sa %1…").arg(page));
+    return true;
+}
+
+void DesignWindow::OnOptimisationEnded(const design::DesignSettings& from,
+                                       const std::optional<optimise::Result>& result, const QString& failure)
+{
+    optimiseAction_->setEnabled(true);
+    optimiseButton_->setEnabled(true);
+    progress_->hide();
+    cancel_->hide();
+    if (!failure.isEmpty())
+        status_->setText(tr("Optimalizácia nie je možná: %1").arg(failure));
+    else if (!result)
+        status_->setText(tr("Optimalizácia zrušená, návrh je bez zmeny."));
+    else if (CalculatorSettings(settings_) != from)
+        status_->setText(tr("Optimalizácia sa nepoužila: návrh sa medzitým zmenil."));
+    else {
+        auto* step = new EditCommand(*this, settings_, optimise::WithResult(settings_, *result), -1);
+        step->setText(tr("optimalizácia"));
+        undo_.push(step);
+        optimisationSummary_ = OptimisationSummary(*result);
+        ShowSummary();
+    }
+    Q_EMIT OptimisationEnded();
 }
 
 bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool built)

@@ -10,12 +10,15 @@
 #include <memory>
 
 #include "calculation.h"
+#include "optimisation.h"
 #include "design_settings.h"
 #include "recent_files.h"
 
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 
@@ -56,6 +59,13 @@ public:
     // sheet as .pdf (A4) or .svg, the bill of materials as .csv; false as above.
     bool ExportBuildSheet(const QString& path, const QString& page);
 
+    // Fits the parts of the page of that id to the target in the background; the
+    // result is one step of undo and the status line gives the deviations before
+    // and after. False, with the status line saying why, when it cannot start.
+    bool Optimise(const QString& page);
+    void CancelOptimisation() { optimisation_.Stop(); }
+    bool OptimisationRunning() const { return optimisation_.Running(); }
+
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
     const QString& FilePath() const { return path_; }
@@ -84,6 +94,7 @@ Q_SIGNALS:
     void Recalculated();
     // A band has begun to be drawn away from the window.
     void BandStarted();
+    void OptimisationEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -114,6 +125,9 @@ private:
     void AskAndExportBuildSheet();
     // The page a build sheet is made of; empty when the user declines to choose.
     QString BuildSheetPage();
+    QString PageToOptimise();
+    void OnOptimisationEnded(const design::DesignSettings& from, const std::optional<optimise::Result>& result,
+                             const QString& failure);
     QString SuggestedExportName() const;
     bool ExportFailed(const QString& why);
     QString DisplayName() const;
@@ -139,6 +153,8 @@ private:
     // Why the last calculation's band could not be drawn; empty while it can be.
     QString bandFailure_;
     BandDrawing drawBand_;
+    Optimisation optimisation_;
+    QString optimisationSummary_;  // of the step just made, until the next
 
     InputsPanel* inputs_;
     PartsView* parts_;
@@ -150,6 +166,10 @@ private:
     QMenu* recentMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    QAction* optimiseAction_ = nullptr;
+    QPushButton* optimiseButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace crossover::designer
