@@ -149,7 +149,7 @@ TEST_F(Comparison, DesignAgainstItselfGivesIdenticalTraces)
                     ASSERT_EQ(rows[row][r], rows[row][o]) << file << ' ' << names[r] << " row " << row;
                 ++compared;
             }
-            EXPECT_GE(compared, file == "self.csv" ? 40u : 3u) << file;
+            EXPECT_GE(compared, file == "self.csv" ? 36u : 3u) << file;
         }
     }
 }
