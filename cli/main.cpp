@@ -105,7 +105,7 @@ Evaluation ReferenceOf(const CliOptions& options, const DesignSettings& settings
 {
     const std::string& path = *options.reference;
     const auto delays = options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
-    Evaluation reference = crossover::engine::EvaluateReference(settings, {}, main, delays, store);
+    Evaluation reference = crossover::engine::EvaluateReference(settings, {}, main.inputs.grid, delays, store);
     if (const Fault* fault = crossover::engine::FirstSettingsFault(reference.faults))
         throw DesignFault{kBadData, path + ": " + FaultLine(*fault, settings, DriverArgumentOf({}, settings, *fault))};
     for (const Fault& fault : reference.faults)

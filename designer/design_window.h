@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "calculation.h"
+#include "comparison.h"
 #include "design_settings.h"
 #include "recent_files.h"
 
@@ -53,6 +54,17 @@ public:
     // exact or as built, as crossover-calc --netlist writes it; false as above.
     bool ExportNetlist(const QString& path, const QString& page, bool built);
 
+    // What the design is compared with, drawn beside its curves through every
+    // edit until cleared: a reference (its curves kept now, or another design
+    // file's) and a measurement of the finished loudspeaker over the sums. Each
+    // false, with the user told why, when there are no curves or the file cannot be used.
+    bool KeepAsReference();
+    bool OpenReference(const QString& path);
+    void ClearReference();
+    bool OverlayMeasurement(const QString& path);
+    void ClearOverlay();
+    void ShowOverlayDifference(bool shown);
+
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
     const QString& FilePath() const { return path_; }
@@ -88,6 +100,12 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildComparisonMenu();
+    // The reference's curves on the calculation's grid (analysed anew where the
+    // grid changed) and the measurement, into its report.
+    void Compare(Calculation& calculation);
+    void ShowCurves();
+    void UpdateComparisonActions();
     void OnEdited(int key);
     void OnResistanceEdited(const std::string& cellId, const QString& text);
     void OnValueEdited(const std::string& partId, const QString& text);
@@ -144,6 +162,19 @@ private:
     QMenu* recentMenu_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+
+    struct Reference {
+        design::DesignSettings settings;  // as calculated
+        std::string folder;               // its measured files' names are from
+        engine::ReferenceResponse curves;
+        std::shared_ptr<engine::MeasurementStore> store = std::make_shared<engine::MeasurementStore>();
+    };
+    std::optional<Reference> reference_;
+    QString overlayPath_;  // empty without one
+    bool overlayDifference_ = false;
+    QAction* clearReference_ = nullptr;
+    QAction* clearOverlay_ = nullptr;
+    QAction* difference_ = nullptr;
 };
 
 }  // namespace crossover::designer

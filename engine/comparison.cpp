@@ -23,9 +23,9 @@ Trace OwnTrace(const std::vector<Complex>& values)
 }  // namespace
 
 Evaluation EvaluateReference(const design::DesignSettings& settings, const SettingsContext& context,
-                             const Evaluation& main, analysis::Delays delays, MeasurementStore& store)
+                             const GridInputs& grid, analysis::Delays delays, MeasurementStore& store)
 {
-    EvaluationContext own{context, BandDrawing::Apart, delays, main.inputs.grid};
+    EvaluationContext own{context, BandDrawing::Apart, delays, grid};
     return Evaluate(settings, own, store);
 }
 

@@ -13,12 +13,13 @@
 
 namespace crossover::engine {
 
-// `settings` evaluated as Evaluate does, on the grid of `main` (its range and
-// density; the inversion stays the reference's own), without a tolerance band.
+// `settings` evaluated as Evaluate does, on the grid of the design it is shown
+// beside (its range and density; the inversion stays the reference's own),
+// without a tolerance band.
 // The caller reads its faults as a design's; `store` is best one of its own,
 // since the mappings of measured files are kept by driver.
 Evaluation EvaluateReference(const design::DesignSettings& settings, const SettingsContext& context,
-                             const Evaluation& main, analysis::Delays delays, MeasurementStore& store);
+                             const GridInputs& grid, analysis::Delays delays, MeasurementStore& store);
 
 // The reference's exact response beside the report's. Precondition: reference.Analysed().
 void AddReference(ResponseReport& report, const Evaluation& reference, const std::string& name);

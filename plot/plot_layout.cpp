@@ -300,6 +300,14 @@ long double MedianLevel(const PlotOverlay& overlay)
     return inside[inside.size() / 2];
 }
 
+// What is taken from a difference to draw it: on SPL panels its 0 dB sits at the
+// measurement's median level, on electrical ones the median it takes from the
+// measurement brings it near 0 dB as well.
+long double DifferenceShift(const PlotOverlay& overlay, bool spl, long double overlayShift)
+{
+    return spl ? -MedianLevel(overlay) : overlayShift;
+}
+
 // What the reference and the overlay are, and how the overlay is drawn; `shift` what its level loses.
 std::vector<std::string> ComparisonNotes(const PlotInput& input, bool spl, long double& shift)
 {
@@ -314,9 +322,11 @@ std::vector<std::string> ComparisonNotes(const PlotInput& input, bool spl, long 
     if (!spl)
         note += ", posunuté o " + std::string(shift > 0 ? kMinus : "+")
                 + Short(std::fabs(static_cast<double>(shift)), input.decimalSeparator, 4) + " dB";
-    if (!input.overlay->differences.empty())
-        note += "; rozdiel merania a súčtu bodkovaný, 0 dB pri " + Short(median - shift, input.decimalSeparator, 4)
-                + " dB";
+    if (!input.overlay->differences.empty()) {
+        const long double by = DifferenceShift(*input.overlay, spl, shift);
+        note += "; rozdiel merania a súčtu bodkovaný, posunutý o " + std::string(by > 0 ? kMinus : "+")
+                + Short(std::fabs(static_cast<double>(by)), input.decimalSeparator, 4) + " dB";
+    }
     notes.push_back(std::move(note));
     return notes;
 }
@@ -945,9 +955,8 @@ void PlotLayout::DrawComparison(Painter& painter, std::size_t row, const std::ve
         if (phase)
             draw(*phase, PhaseSeries(*overlay.pressure), {kOverlayColour, 1.4});
         if (row < overlay.differences.size()) {
-            // Its 0 dB where the measurement's median level is drawn.
-            const long double zero = MedianLevel(overlay) - overlayShift_;
-            draw(level, shifted(LevelSeries(*overlay.differences[row]), -zero), {kOverlayColour, 1.4, {2, 2.5}});
+            draw(level, shifted(LevelSeries(*overlay.differences[row]), DifferenceShift(overlay, spl_, overlayShift_)),
+                 {kOverlayColour, 1.4, {2, 2.5}});
         }
     }
 }
