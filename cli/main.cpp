@@ -14,6 +14,7 @@
 #include "alignment_listing.h"
 #include "atomic_file.h"
 #include "build_sheet.h"
+#include "comparison.h"
 #include "crossover_version.h"
 #include "design_file.h"
 #include "design_options.h"
@@ -76,10 +77,10 @@ std::string DriverArgumentOf(const CliOptions& options, const DesignSettings& se
 }
 
 
-// The design file's settings, which the command line's options override.
-DesignSettings DesignOfFile(const CliOptions& options)
+// The settings of the design file at `path`, with its measured files named from
+// the working folder; `overridden` drivers keep their files' names as they are.
+DesignSettings SettingsOfFile(const std::string& path, const crossover::analysis::ByDriver<bool>& overridden)
 {
-    const std::string& path = *options.design;
     DesignSettings settings;
     try {
         settings = crossover::design::ReadDesign(path, crossover::DecimalSeparator());
@@ -90,15 +91,43 @@ DesignSettings DesignOfFile(const CliOptions& options)
     }
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, std::max<std::size_t>(slash, 1));
-    crossover::analysis::ByDriver<bool> overridden;
-    for (const auto driver : crossover::analysis::kDrivers)
-        overridden[driver] = options.driverArguments[driver].has_value();
     settings = FileSettings(std::move(settings), folder, overridden);
     // What the file alone says must hold, or the fault is the file's.
     const auto read = crossover::engine::ReadSettings(settings, {});
     if (const Fault* fault = crossover::engine::FirstSettingsFault(read.faults))
         throw DesignFault{kBadData, path + ": " + FaultLine(*fault, settings, DriverArgumentOf({}, settings, *fault))};
     return settings;
+}
+
+// The design file's settings, which the command line's options override.
+DesignSettings DesignOfFile(const CliOptions& options)
+{
+    crossover::analysis::ByDriver<bool> overridden;
+    for (const auto driver : crossover::analysis::kDrivers)
+        overridden[driver] = options.driverArguments[driver].has_value();
+    return SettingsOfFile(*options.design, overridden);
+}
+
+// The reference's analysis, or the fault that stops it, said as a design file's.
+Evaluation ReferenceOf(const CliOptions& options, const DesignSettings& settings, const Evaluation& main,
+                       crossover::engine::MeasurementStore& store)
+{
+    const std::string& path = *options.reference;
+    const auto delays = options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
+    Evaluation reference = crossover::engine::EvaluateReference(settings, {}, main.inputs.grid, delays, store);
+    if (const Fault* fault = crossover::engine::FirstSettingsFault(reference.faults))
+        throw DesignFault{kBadData, path + ": " + FaultLine(*fault, settings, DriverArgumentOf({}, settings, *fault))};
+    for (const Fault& fault : reference.faults)
+        if (crossover::engine::OfFile(fault))
+            throw DesignFault{fault.kind == crossover::engine::FaultKind::FileUnreadable ? kNoInput : kBadData,
+                              FileFaultLine(fault)};
+    if (reference.log.error || reference.log.notice || !reference.Analysed())
+        throw DesignFault{kBadData, path + ": " + (reference.log.error    ? *reference.log.error
+                                                   : reference.log.notice ? *reference.log.notice
+                                                                          : std::string("no results"))};
+    if (const auto missing = MissingValuesMessage(*reference.report))
+        throw DesignFault{kCannotAnalyse, path + ": " + *missing + "; nothing was written"};
+    return reference;
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -137,6 +166,12 @@ void CheckNetlistOptions(const CliOptions& options)
     const NetlistOptions& netlist = options.netlist;
     if (options.buildSheet.path && !netlist.page)
         throw UsageError{"--build-sheet needs --page"};
+    if (options.overlayDifference && !options.overlay)
+        throw UsageError{"--overlay-difference goes with --overlay"};
+    if (options.overlay && !options.response.path)
+        throw UsageError{"--overlay goes with --response"};
+    if (options.reference && !options.response.path && !options.step.path)
+        throw UsageError{"--reference goes with --response or --step"};
     if (!netlist.path) {
         if (netlist.built)
             throw UsageError{"--built goes with --netlist"};
@@ -251,6 +286,15 @@ int Run(int argc, char** argv)
         return kShown;
     }
 
+    DesignSettings referenceSettings;
+    if (options.reference)
+        try {
+            referenceSettings = SettingsOfFile(*options.reference, {});
+        } catch (const DesignFault& fault) {
+            Print(stderr, "crossover-calc: " + fault.message + "\n");
+            return fault.status;
+        }
+
     crossover::engine::MeasurementStore store;
     const crossover::engine::SettingsContext context{"", options.design || options.bandsGiven};
     Optimisation optimisation;
@@ -267,7 +311,7 @@ int Run(int argc, char** argv)
     }
     const crossover::analysis::Delays delays =
         options.groupDelay ? crossover::analysis::Delays::With : crossover::analysis::Delays::Without;
-    const Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
+    Evaluation evaluation = crossover::engine::Evaluate(settings, {context, BandDrawing::Now, delays}, store);
     if (const Fault* fault = crossover::engine::FirstSettingsFault(evaluation.faults)) {
         Print(stderr, "crossover-calc: " + FaultLine(*fault, settings, DriverArgumentOf(options, settings, *fault))
                           + "\nTry 'crossover-calc --help' for more information.\n");
@@ -339,6 +383,24 @@ int Run(int argc, char** argv)
         // The results stand; only the load check, which nobody asked for, is unknown.
         Print(stderr, "crossover-calc: the amplifier load cannot be checked: " + *missing + "\n");
     }
+    // Of its own store: the mappings of measured files are kept by driver.
+    crossover::engine::MeasurementStore referenceStore;
+    std::optional<Evaluation> reference;
+    if (options.reference) {
+        try {
+            reference = ReferenceOf(options, referenceSettings, evaluation, referenceStore);
+        } catch (const DesignFault& fault) {
+            Print(stderr, "crossover-calc: " + fault.message + "\n");
+            return fault.status;
+        }
+        crossover::engine::AddReference(*evaluation.report, *reference, *options.reference);
+    }
+    if (options.overlay)
+        if (const auto fault =
+                crossover::engine::AddOverlay(*evaluation.report, *options.overlay, options.overlayDifference, store)) {
+            Print(stderr, "crossover-calc: " + FileFaultLine(*fault) + "\n");
+            return fault->kind == crossover::engine::FaultKind::FileUnreadable ? kNoInput : kBadData;
+        }
     if (options.response.path) {
         const std::string& path = *options.response.path;
         const ResponseFormat& format = *options.response.format;
@@ -380,9 +442,15 @@ int Run(int argc, char** argv)
         const std::string& path = *options.step.path;
         const crossover::analysis::StepResponse step =
             crossover::analysis::AnalyseStep(*evaluation.design, evaluation.inputs.grid.inversion, options.step.request);
+        std::optional<crossover::analysis::StepResponse> referenceStep;
+        if (reference)
+            referenceStep = crossover::analysis::AnalyseStep(*reference->design, reference->inputs.grid.inversion,
+                                                             options.step.request);
         const char separator = crossover::DecimalSeparator();
-        if (const auto reason =
-                WriteFileAtomically(path, [&](std::ostream& out) { options.step.format->write(out, step, separator); })) {
+        const auto write = [&](std::ostream& out) {
+            options.step.format->write(out, step, separator, referenceStep ? &*referenceStep : nullptr);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

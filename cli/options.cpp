@@ -103,6 +103,9 @@ void StepPoints(CliOptions& options, const std::string& value)
 }
 
 void StepSections(CliOptions& options, const std::string&) { options.step.request.sections = true; }
+void ReferenceFile(CliOptions& options, const std::string& value) { options.reference = value; }
+void OverlayFile(CliOptions& options, const std::string& value) { options.overlay = value; }
+void OverlayDifference(CliOptions& options, const std::string&) { options.overlayDifference = true; }
 
 void Invert(CliOptions&, const std::string& list)
 {
@@ -192,6 +195,21 @@ const Option kResponseOptions[] = {
     {"--step-rate", "HZ", "sampling rate of --step (default 48000)", StepRate},
     {"--step-points", "N", "samples of --step, a power of two from 64 to 1048576 (default 4096)", StepPoints},
     {"--step-sections", "", "add each section's step to --step", StepSections},
+    {"--reference", "FILE",
+     "add the design file FILE's exact response, analysed on this design's grid, to --response and its steps to "
+     "--step, each name prefixed REF- (dashed in lighter shades in the SVG files); its faults are its own, named "
+     "with FILE",
+     ReferenceFile},
+    {"--overlay", "FILE",
+     "add the measurement of the finished loudspeaker in FILE (.frd: hertz, dB SPL, degrees or no phase) to "
+     "--response as OVERLAY-spl-dB and OVERLAY-spl-phase-deg, with OVERLAY-extrapolated where the grid lies "
+     "outside the file; the SVG draws it over the sums, shifted to the electrical levels by its median when the "
+     "design has no pressure files",
+     OverlayFile},
+    {"--overlay-difference", "",
+     "add, for every page, the measurement minus the predicted sum (the SPL sum where the page has one): "
+     "OVERLAY-PAGE-difference-level-dB and -phase-deg",
+     OverlayDifference},
 };
 
 const Option kNetlistOptions[] = {

@@ -65,6 +65,9 @@ struct CliOptions {
     bool groupDelay = false;  // --group-delay: the response file adds group delays
     StepOptions step;
     OptimiseOptions optimise;
+    std::optional<std::string> reference;  // --reference FILE: another design beside this one
+    std::optional<std::string> overlay;    // --overlay FILE: a measurement over the sums
+    bool overlayDifference = false;        // --overlay-difference
     // --driver's values as given, which the error lines quote.
     crossover::analysis::ByDriver<std::optional<std::string>> driverArguments;
     std::optional<std::string> design;      // --design FILE

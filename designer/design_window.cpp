@@ -275,7 +275,169 @@ void DesignWindow::BuildMenus()
         if (!page.isEmpty())
             Optimise(page);
     });
+    BuildComparisonMenu();
     FillRecentMenu();
+}
+
+void DesignWindow::BuildComparisonMenu()
+{
+    QMenu* compare = menuBar()->addMenu(tr("Porovnan&ie"));
+    compare->addAction(tr("&Uložiť ako porovnanie"), this, [this] { KeepAsReference(); });
+    compare->addAction(tr("&Otvoriť porovnanie…"), this, [this] {
+        const QString path = dialogs_.OpenPath(this, path_.isEmpty() ? QDir::currentPath() : DesignFolder());
+        if (!path.isEmpty())
+            OpenReference(path);
+    });
+    clearReference_ = compare->addAction(tr("&Zrušiť porovnanie"), this, [this] { ClearReference(); });
+    compare->addSeparator();
+    compare->addAction(tr("&Prekryť meraním…"), this, [this] {
+        const QString path =
+            dialogs_.MeasurementPath(this, path_.isEmpty() ? QDir::currentPath() : DesignFolder(),
+                                     tr("Frekvenčná charakteristika (*.frd *.txt);;Všetky súbory (*)"));
+        if (!path.isEmpty())
+            OverlayMeasurement(path);
+    });
+    difference_ = compare->addAction(tr("Zobraziť &rozdiel merania a súčtu"));
+    difference_->setCheckable(true);
+    connect(difference_, &QAction::toggled, this, [this](bool shown) { ShowOverlayDifference(shown); });
+    clearOverlay_ = compare->addAction(tr("Zrušiť &meranie"), this, [this] { ClearOverlay(); });
+    UpdateComparisonActions();
+}
+
+void DesignWindow::UpdateComparisonActions()
+{
+    if (!clearReference_)
+        return;
+    clearReference_->setEnabled(reference_.has_value());
+    clearOverlay_->setEnabled(!overlayPath_.isEmpty());
+    difference_->setEnabled(!overlayPath_.isEmpty());
+}
+
+bool DesignWindow::KeepAsReference()
+{
+    if (!calculation_.Analysed()) {
+        const QString text = tr("Porovnanie sa nedá uložiť: návrh nemá priebeh.");
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    }
+    reference_ = Reference{CalculatorSettings(settings_), MeasurementsFolder().toStdString(),
+                           {DisplayName().toStdString(), calculation_.report.exact}};
+    Compare(calculation_);
+    ShowCurves();
+    return true;
+}
+
+bool DesignWindow::OpenReference(const QString& path)
+{
+    const auto fail = [this](const QString& text) {
+        status_->setText(text);
+        dialogs_.ShowError(this, text);
+        return false;
+    };
+    design::DesignSettings settings;
+    try {
+        settings = design::ReadDesign(path.toStdString(), DecimalSeparator());
+    } catch (const design::DesignError& error) {
+        return fail(tr("Porovnanie sa nedá otvoriť: %1: %2")
+                        .arg(QDir::toNativeSeparators(path), QString::fromStdString(DesignFileText(error))));
+    } catch (const Exception& error) {
+        return fail(tr("Porovnanie sa nedá otvoriť: %1").arg(QString::fromStdString(error.Message())));
+    }
+    // Its own faults are said as the design's own are, but of that file.
+    Calculation check;
+    const std::string folder = QFileInfo(path).absolutePath().toStdString();
+    Calculate(settings, folder, check);
+    if (!check.Analysed())
+        return fail(tr("Porovnanie sa nedá otvoriť: %1: %2")
+                        .arg(QDir::toNativeSeparators(path),
+                             check.problems.empty() ? tr("návrh nemá priebeh.")
+                                                    : QString::fromStdString(check.problems.front().text)));
+    reference_ = Reference{CalculatorSettings(settings), folder,
+                           {QFileInfo(path).fileName().toStdString(), check.report.exact}};
+    Compare(calculation_);
+    ShowCurves();
+    return true;
+}
+
+void DesignWindow::ClearReference()
+{
+    reference_.reset();
+    calculation_.report.reference.reset();
+    ShowCurves();
+}
+
+bool DesignWindow::OverlayMeasurement(const QString& path)
+{
+    const QString previous = overlayPath_;
+    overlayPath_ = path;
+    if (calculation_.Analysed()) {
+        engine::ResponseReport trial;
+        trial.exact = calculation_.report.exact;
+        if (const auto fault = engine::AddOverlay(trial, path.toStdString(), false, *calculation_.measurements)) {
+            overlayPath_ = previous;
+            const QString text = tr("Meranie sa nedá prekryť: %1").arg(QString::fromStdString(MeasuredFileText(*fault)));
+            status_->setText(text);
+            dialogs_.ShowError(this, text);
+            return false;
+        }
+    }
+    Compare(calculation_);
+    ShowCurves();
+    return true;
+}
+
+void DesignWindow::ClearOverlay()
+{
+    overlayPath_.clear();
+    calculation_.report.overlay.reset();
+    ShowCurves();
+}
+
+void DesignWindow::ShowOverlayDifference(bool shown)
+{
+    overlayDifference_ = shown;
+    if (difference_ && difference_->isChecked() != shown) {
+        const QSignalBlocker blocker(difference_);
+        difference_->setChecked(shown);
+    }
+    Compare(calculation_);
+    ShowCurves();
+}
+
+void DesignWindow::Compare(Calculation& calculation)
+{
+    engine::ResponseReport& report = calculation.report;
+    report.reference.reset();
+    report.overlay.reset();
+    if (!calculation.Analysed())
+        return;
+    if (reference_) {
+        // Kept on another grid: the same design analysed anew on this one.
+        if (reference_->curves.response.frequencies != report.exact.frequencies) {
+            const engine::Evaluation evaluation = engine::EvaluateReference(
+                reference_->settings, {reference_->folder, true}, report.grid, analysis::Delays::Without,
+                *reference_->store);
+            if (evaluation.Analysed() && evaluation.report->exact.frequencies == report.exact.frequencies)
+                reference_->curves.response = evaluation.report->exact;
+        }
+        if (reference_->curves.response.frequencies == report.exact.frequencies)
+            report.reference = reference_->curves;
+    }
+    // A file changed since into one that cannot be used is left out until it can.
+    if (!overlayPath_.isEmpty())
+        engine::AddOverlay(report, overlayPath_.toStdString(), overlayDifference_, *calculation.measurements);
+}
+
+void DesignWindow::ShowCurves()
+{
+    UpdateComparisonActions();
+    const QString why =
+        calculation_.problems.empty() ? QString() : QString::fromStdString(calculation_.problems.front().text);
+    if (calculation_.Analysed() || !lastAnalysed_)
+        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why);
+    else
+        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale);
 }
 
 void DesignWindow::FillRecentMenu()
@@ -362,6 +524,7 @@ void DesignWindow::Recalculate()
     Calculation fresh;
     // Measured files are named from the design file's folder, as crossover-calc names them.
     Calculate(settings_, MeasurementsFolder().toStdString(), fresh);
+    Compare(fresh);
     // A design is wrong for a moment on its way to the next right one: its last curves
     // and parts stay in sight, greyed, until it is right again.
     if (fresh.Analysed())
@@ -376,12 +539,7 @@ void DesignWindow::Recalculate()
     // Parts the calculation could not give are shown as they were; those it gave are this design's.
     const bool partsStale = !calculation_.record.shown && lastAnalysed_;
     parts_->Show(partsStale ? *lastAnalysed_ : calculation_, partsStale);
-    const QString why =
-        calculation_.problems.empty() ? QString() : QString::fromStdString(calculation_.problems.front().text);
-    if (calculation_.Analysed() || !lastAnalysed_)
-        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why);
-    else
-        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale);
+    ShowCurves();
     ShowSummary();
     if (bandStop_)
         *bandStop_ = true;  // its end starts the newest calculation's band

@@ -11,6 +11,7 @@
 
 #include "calculation.h"
 #include "optimisation.h"
+#include "comparison.h"
 #include "design_settings.h"
 #include "recent_files.h"
 
@@ -66,6 +67,17 @@ public:
     void CancelOptimisation() { optimisation_.Stop(); }
     bool OptimisationRunning() const { return optimisation_.Running(); }
 
+    // What the design is compared with, drawn beside its curves through every
+    // edit until cleared: a reference (its curves kept now, or another design
+    // file's) and a measurement of the finished loudspeaker over the sums. Each
+    // false, with the user told why, when there are no curves or the file cannot be used.
+    bool KeepAsReference();
+    bool OpenReference(const QString& path);
+    void ClearReference();
+    bool OverlayMeasurement(const QString& path);
+    void ClearOverlay();
+    void ShowOverlayDifference(bool shown);
+
     const design::DesignSettings& Settings() const { return settings_; }
     const Calculation& Result() const { return calculation_; }
     const QString& FilePath() const { return path_; }
@@ -102,6 +114,12 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildComparisonMenu();
+    // The reference's curves on the calculation's grid (analysed anew where the
+    // grid changed) and the measurement, into its report.
+    void Compare(Calculation& calculation);
+    void ShowCurves();
+    void UpdateComparisonActions();
     void OnEdited(int key);
     void OnResistanceEdited(const std::string& cellId, const QString& text);
     void OnValueEdited(const std::string& partId, const QString& text);
@@ -170,6 +188,19 @@ private:
     QPushButton* optimiseButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+
+    struct Reference {
+        design::DesignSettings settings;  // as calculated
+        std::string folder;               // its measured files' names are from
+        engine::ReferenceResponse curves;
+        std::shared_ptr<engine::MeasurementStore> store = std::make_shared<engine::MeasurementStore>();
+    };
+    std::optional<Reference> reference_;
+    QString overlayPath_;  // empty without one
+    bool overlayDifference_ = false;
+    QAction* clearReference_ = nullptr;
+    QAction* clearOverlay_ = nullptr;
+    QAction* difference_ = nullptr;
 };
 
 }  // namespace crossover::designer

@@ -159,6 +159,11 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
     ReadSettingsResult read = ReadSettings(settings, context.settings);
     out.inputs = std::move(read.inputs);
     out.faults = std::move(read.faults);
+    if (context.grid) {
+        out.inputs.grid.from = context.grid->from;
+        out.inputs.grid.to = context.grid->to;
+        out.inputs.grid.pointsPerDecade = context.grid->pointsPerDecade;
+    }
     const bool settingsRead = out.faults.empty();
 
     bool valueError = false;

@@ -27,6 +27,9 @@ struct EvaluationContext {
     BandDrawing band = BandDrawing::Now;
     // Group delays cost a derivative per point; only a caller that shows them asks.
     analysis::Delays delays = analysis::Delays::Without;
+    // A reference's: the range and density of the grid of the design it is shown
+    // beside, in place of its own, so that both have their values at one set of frequencies.
+    std::optional<GridInputs> grid = std::nullopt;
 };
 
 // Everything a design gives: the described calculation, run once, and what

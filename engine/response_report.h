@@ -22,6 +22,25 @@ struct StandardParts {
     std::array<std::optional<analysis::StandardValue>, kCellCount> values;
 };
 
+// A second design shown beside this one, analysed on this one's grid: its
+// exact response, which the files name with a "REF-" prefix.
+struct ReferenceResponse {
+    std::string name;  // its design file as given
+    analysis::Response response;
+};
+
+// A measurement of the finished loudspeaker laid over the predicted sums.
+struct Overlay {
+    std::string path;
+    analysis::Trace pressure;        // in units of 20 µPa: a level in dB SPL
+    std::vector<bool> extrapolated;  // the grid point lies outside the file's rows
+    bool phaseComputed = false;      // the file had no phase: the minimum phase of its level
+    // When asked for, by page of the exact response: the measurement over the
+    // page's sum (its SPL sum where it has one), so that its level in dB is the
+    // measured minus the predicted level and its phase their difference.
+    std::vector<analysis::Trace> differences;
+};
+
 // The analysis of one calculation, with what the files say about it.
 struct ResponseReport {
     analysis::Response exact;
@@ -45,6 +64,8 @@ struct ResponseReport {
     // The computed value of each part the user gave a value of their own, by part id;
     // everything above holds the user's value.
     std::map<std::string, long double> computed;
+    std::optional<ReferenceResponse> reference;
+    std::optional<Overlay> overlay;
 };
 
 }  // namespace crossover::engine

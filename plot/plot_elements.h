@@ -13,6 +13,11 @@ namespace crossover::plot {
 // The curves' colours on every plot: each driver's, woofer first, and the sums'.
 inline constexpr const char* kDriverColours[3] = {"#1f5fa8", "#2e8b3a", "#c8312b"};
 inline constexpr const char* kSumColour = "#111111";
+// A reference design's: lighter shades of the same, long-dashed; a measurement laid over the sums.
+inline constexpr const char* kReferenceDriverColours[3] = {"#8fb3dc", "#93c99b", "#e69a96"};
+inline constexpr const char* kReferenceColour = "#8a8a8a";
+inline const std::vector<double> kReferenceDash{10, 3, 2, 3};
+inline constexpr const char* kOverlayColour = "#e08a00";
 
 // A short number for a label.
 std::string Short(long double x, char separator, int digits = 3);

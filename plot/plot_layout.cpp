@@ -282,6 +282,55 @@ Runs BandOutlines(const Panel& panel, const std::vector<long double>& f, const S
     return outlines;
 }
 
+// The median level of the overlay inside its file's rows (all of it if none are).
+long double MedianLevel(const PlotOverlay& overlay)
+{
+    const std::vector<long double> levels = overlay.pressure->LevelsDb();
+    std::vector<long double> inside;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (std::isfinite(levels[i]) && !(overlay.extrapolated && (*overlay.extrapolated)[i]))
+            inside.push_back(levels[i]);
+    if (inside.empty())
+        for (const long double level : levels)
+            if (std::isfinite(level))
+                inside.push_back(level);
+    if (inside.empty())
+        return 0;
+    std::nth_element(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(inside.size() / 2), inside.end());
+    return inside[inside.size() / 2];
+}
+
+// What is taken from a difference to draw it: on SPL panels its 0 dB sits at the
+// measurement's median level, on electrical ones the median it takes from the
+// measurement brings it near 0 dB as well.
+long double DifferenceShift(const PlotOverlay& overlay, bool spl, long double overlayShift)
+{
+    return spl ? -MedianLevel(overlay) : overlayShift;
+}
+
+// What the reference and the overlay are, and how the overlay is drawn; `shift` what its level loses.
+std::vector<std::string> ComparisonNotes(const PlotInput& input, bool spl, long double& shift)
+{
+    std::vector<std::string> notes;
+    if (input.reference)
+        notes.push_back("Porovnanie (čiarkované, svetlejšie): " + input.referenceName);
+    if (!input.overlay)
+        return notes;
+    const long double median = MedianLevel(*input.overlay);
+    shift = spl ? 0 : median;
+    std::string note = "Meranie (oranžové): " + input.overlay->name;
+    if (!spl)
+        note += ", posunuté o " + std::string(shift > 0 ? kMinus : "+")
+                + Short(std::fabs(static_cast<double>(shift)), input.decimalSeparator, 4) + " dB";
+    if (!input.overlay->differences.empty()) {
+        const long double by = DifferenceShift(*input.overlay, spl, shift);
+        note += "; rozdiel merania a súčtu bodkovaný, posunutý o " + std::string(by > 0 ? kMinus : "+")
+                + Short(std::fabs(static_cast<double>(by)), input.decimalSeparator, 4) + " dB";
+    }
+    notes.push_back(std::move(note));
+    return notes;
+}
+
 std::vector<std::string> ModelNotes(const PlotInput& input)
 {
     const char separator = input.decimalSeparator;
@@ -465,6 +514,8 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         notes_.push_back(std::move(note));
     spl_ = EverySplSum(exact);
     splMissing_ = SplMissing(input);
+    for (std::string& note : ComparisonNotes(input, spl_, overlayShift_))
+        notes_.push_back(std::move(note));
     const std::size_t rows = exact.pages.size();
     rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
     const double rowLabels = kRowHead + kRowFoot + (view.phase ? kPhaseGap : 0);
@@ -850,6 +901,64 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         drawPage(input_.exact->pages[row], false);
     if (showBuilt)
         drawPage(input_.asBuilt->pages[row], true);
+    DrawComparison(painter, row, panels);
+}
+
+void PlotLayout::DrawComparison(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
+{
+    const VisibleTraces& visible = view_.visible;
+    const std::vector<long double>& f = input_.exact->frequencies;
+    const Panel& level = *panels.front();
+    const Panel& load = *panels.back();
+    const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
+    const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
+        painter.PushClip(panel.box);
+        painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
+        painter.PopClip();
+    };
+    const PageResponse& own = input_.exact->pages[row];
+    if (input_.reference && input_.reference->frequencies.size() == f.size())
+        for (const PageResponse& page : input_.reference->pages) {
+            if (page.page != own.page || page.alignment != own.alignment)
+                continue;
+            // Its SPL only where the plot shows SPL and the reference has it.
+            const bool spl = spl_ && page.splSum;
+            if (spl_ && !spl)
+                break;
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)]) {
+                    const Pen pen{kReferenceDriverColours[static_cast<std::size_t>(section.driver)], 1.5, kReferenceDash};
+                    const analysis::Trace& trace = spl ? *section.spl : section.gain;
+                    draw(level, LevelSeries(trace), pen);
+                    if (phase)
+                        draw(*phase, PhaseSeries(trace), pen);
+                }
+            if (visible.sum) {
+                const Pen pen{kReferenceColour, 2, kReferenceDash};
+                const analysis::Trace& trace = spl ? *page.splSum : page.sum;
+                draw(level, LevelSeries(trace), pen);
+                if (phase)
+                    draw(*phase, PhaseSeries(trace), pen);
+            }
+            if (visible.load)
+                draw(load, MagnitudeSeries(page.load), {kReferenceColour, 1.7, kReferenceDash});
+            break;
+        }
+    if (input_.overlay && input_.overlay->pressure->values.size() == f.size()) {
+        const auto shifted = [](Series series, long double by) {
+            for (long double& value : series.values)
+                value -= by;
+            return series;
+        };
+        const PlotOverlay& overlay = *input_.overlay;
+        draw(level, shifted(LevelSeries(*overlay.pressure), overlayShift_), {kOverlayColour, 1.8});
+        if (phase)
+            draw(*phase, PhaseSeries(*overlay.pressure), {kOverlayColour, 1.4});
+        if (row < overlay.differences.size()) {
+            draw(level, shifted(LevelSeries(*overlay.differences[row]), DifferenceShift(overlay, spl_, overlayShift_)),
+                 {kOverlayColour, 1.4, {2, 2.5}});
+        }
+    }
 }
 
 void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const

@@ -42,6 +42,14 @@ struct PlotMeasured {
     std::vector<PlotNetwork> networks;
 };
 
+// A measurement of the finished loudspeaker laid over the sums.
+struct PlotOverlay {
+    const analysis::Trace* pressure = nullptr;  // a level in dB SPL on the exact response's grid
+    const std::vector<bool>* extrapolated = nullptr;  // outside the file's rows
+    std::string name;                           // the file
+    std::vector<const analysis::Trace*> differences;  // by page, the measurement over the sum; empty unless asked
+};
+
 // What the plot shows. The responses are the caller's and must outlive the layout.
 struct PlotInput {
     const analysis::Response* exact = nullptr;  // required, with at least one page
@@ -60,6 +68,10 @@ struct PlotInput {
     std::string bandNote;
     std::vector<PlotMeasured> measured;         // the measured ones
     char decimalSeparator = '.';
+    // Another design's exact response on the same grid, drawn beside each page of its kind.
+    const analysis::Response* reference = nullptr;
+    std::string referenceName;
+    std::optional<PlotOverlay> overlay;
 };
 
 struct VisibleTraces {
@@ -125,6 +137,9 @@ private:
     bool spl_ = false;
     std::string splMissing_;  // why some pressures were measured but the SPL sum cannot be shown
     std::vector<Panel> panels_;
+    // What is taken from the overlay's level to draw it: 0 on SPL panels, its median
+    // on electrical ones, whose scale it would leave.
+    long double overlayShift_ = 0;
 
     // What the level and phase panels show of a section and of the sum: SPL where every page has it.
     const analysis::Trace& SectionLevel(const analysis::SectionResponse& section) const;
@@ -141,6 +156,8 @@ private:
     void DrawLoadNotes(Painter& painter, const Panel& panel) const;
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
+    // The reference's page of the row's kind, dashed in lighter shades, and the overlay with its difference.
+    void DrawComparison(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
 };
 
 // The plot as an SVG document.

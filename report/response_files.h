@@ -20,6 +20,10 @@ std::string ResponseSvg(const ResponseReport& report);
 void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator);
 void WriteResponseJson(std::ostream& out, const ResponseReport& report);
 
+// What the files put before the names of a reference's and an overlay's traces.
+inline constexpr std::string_view kReferencePrefix = "REF";
+inline constexpr std::string_view kOverlayPrefix = "OVERLAY";
+
 // Names shared by the three formats.
 std::string_view DriverId(crossover::analysis::Driver driver);       // "woofer"
 std::string_view DriverCaption(crossover::analysis::Driver driver);  // "Hlbokotónový"

@@ -65,6 +65,16 @@ crossover::plot::PlotInput ResponsePlotInput(const ResponseReport& report)
         input.bands = &*report.bands;
         input.bandNote = BandNote(report.tolerance, input.decimalSeparator);
     }
+    if (report.reference) {
+        input.reference = &report.reference->response;
+        input.referenceName = report.reference->name;
+    }
+    if (const auto& overlay = report.overlay) {
+        crossover::plot::PlotOverlay shown{&overlay->pressure, &overlay->extrapolated, overlay->path, {}};
+        for (const crossover::analysis::Trace& difference : overlay->differences)
+            shown.differences.push_back(&difference);
+        input.overlay = std::move(shown);
+    }
     return input;
 }
 

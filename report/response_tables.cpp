@@ -22,6 +22,7 @@ using crossover::analysis::PageResponse;
 using crossover::analysis::Response;
 using crossover::analysis::SectionResponse;
 using crossover::analysis::Trace;
+using crossover::engine::Overlay;
 
 constexpr std::size_t kPiece = 1024;
 
@@ -74,6 +75,16 @@ void AddBandColumns(std::vector<Column>& columns, const crossover::analysis::Tol
     }
     for (const crossover::analysis::DriverBand& driver : bands.drivers)
         AddBandColumns(columns, std::string(DriverId(driver.driver)), BandsOf(driver));
+}
+
+// The measurement laid over the sums, where it lies outside its file, and each page's difference.
+void AddOverlayColumns(std::vector<Column>& columns, const Overlay& overlay, const Response& exact)
+{
+    AddColumns(columns, std::string(kOverlayPrefix), {{"spl", TraceKind::Spl, &overlay.pressure}}, false);
+    columns.push_back({std::string(kOverlayPrefix) + "-extrapolated", nullptr, nullptr, &overlay.extrapolated});
+    for (std::size_t p = 0; p < overlay.differences.size(); ++p)
+        AddColumns(columns, std::string(kOverlayPrefix) + "-" + PageId(exact.pages[p]),
+                   {{"difference", TraceKind::Gain, &overlay.differences[p]}}, false);
 }
 
 // The grid's points read outside a measurement's range; the same exact and as built.
@@ -175,7 +186,7 @@ void WriteJsonTolerance(std::ostream& out, const ResponseReport& report)
     out << "]}";
 }
 
-void WriteJsonPages(std::ostream& out, const Response& response)
+void WriteJsonPages(std::ostream& out, const Response& response, const std::string& prefix = "")
 {
     const bool spl = HasSpl(response);
     const bool delays = HasDelays(response);
@@ -183,7 +194,7 @@ void WriteJsonPages(std::ostream& out, const Response& response)
     for (std::size_t p = 0; p < response.pages.size(); ++p) {
         const PageResponse& page = response.pages[p];
         out << (p == 0 ? "\n    " : ",\n    ");
-        out << "{\"page\": " << Quoted(PageCaptionOf(page)) << ", \"id\": " << Quoted(PageId(page))
+        out << "{\"page\": " << Quoted(PageCaptionOf(page)) << ", \"id\": " << Quoted(prefix + PageId(page))
             << ", \"sections\": [";
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const SectionResponse& section = page.sections[s];
@@ -256,6 +267,24 @@ void WriteJsonMeasured(std::ostream& out, const ResponseReport& report)
         out << '}';
     }
     out << ']';
+}
+
+void WriteJsonOverlay(std::ostream& out, const Overlay& overlay, const Response& exact)
+{
+    out << ",\n \"overlay\": {\"file\": " << Quoted(overlay.path) << ", \"pressure_phase\": "
+        << (overlay.phaseComputed ? "\"computed\"" : "\"measured\"") << ", \"extrapolated\": ";
+    WriteJsonMarks(out, overlay.extrapolated);
+    WriteJsonTraces(out, {{"spl", TraceKind::Spl, &overlay.pressure}}, "  ");
+    if (!overlay.differences.empty()) {
+        out << ",\n  \"differences\": [";
+        for (std::size_t p = 0; p < overlay.differences.size(); ++p) {
+            out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(PageId(exact.pages[p]));
+            WriteJsonTraces(out, {{"difference", TraceKind::Gain, &overlay.differences[p]}}, "     ");
+            out << '}';
+        }
+        out << ']';
+    }
+    out << '}';
 }
 
 struct PartValue {
@@ -341,6 +370,8 @@ void WriteCsvDesign(std::ostream& out, const ResponseReport& report, char field,
     parts(PartValues(report.cells, report.alignment, report.computed, report.drivers), "");
     if (report.asBuilt)
         parts(PartValues(report.standardCells, report.builtAlignment), report.seriesName + "-");
+    if (report.overlay)
+        out << "# overlay-phase" << field << (report.overlay->phaseComputed ? "computed" : "measured") << "\r\n";
 }
 
 }  // namespace
@@ -355,6 +386,10 @@ void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char deci
     if (report.bands)
         AddBandColumns(columns, *report.bands);
     AddMarkColumns(columns, report.exact);
+    if (report.reference)
+        AddColumns(columns, report.reference->response, std::string(kReferencePrefix) + "-");
+    if (report.overlay)
+        AddOverlayColumns(columns, *report.overlay, report.exact);
     WriteCsvDesign(out, report, field, decimalSeparator);
     for (std::size_t c = 0; c < columns.size(); ++c)
         out << (c == 0 ? "" : std::string(1, field)) << columns[c].name;
@@ -434,6 +469,15 @@ void WriteResponseJson(std::ostream& out, const ResponseReport& report)
     }
     if (report.bands)
         WriteJsonTolerance(out, report);
+    if (report.reference) {
+        out << ",\n \"reference\": {\"design\": " << Quoted(report.reference->name) << ",\n  \"pages\": ";
+        WriteJsonPages(out, report.reference->response, std::string(kReferencePrefix) + "-");
+        out << ", \"drivers\": ";
+        WriteJsonDrivers(out, report.reference->response);
+        out << "}";
+    }
+    if (report.overlay)
+        WriteJsonOverlay(out, *report.overlay, report.exact);
     out << "}\n";
 }
 

@@ -25,16 +25,23 @@ constexpr std::string_view kHalfRateNote = "the real part of the bin at half the
 constexpr std::string_view kTaperNote = "each pressure file faded beyond its rows by a half-Hann taper over one "
                                         "octave on log frequency and 0 further out";
 
+void WriteJsonSamples(std::ostream& out, const std::vector<double>& values)
+{
+    out << '[';
+    for (std::size_t n = 0; n < values.size(); ++n)
+        out << (n == 0 ? "" : ", ") << JsonNumber(values[n]);
+    out << ']';
+}
+
 struct StepColumn {
     std::string name;  // "12dB-SUM-step", "12dB-LP-spl-step-Pa"
     const std::vector<double>* values;
 };
 
-std::vector<StepColumn> Columns(const StepResponse& step)
+void AddColumns(std::vector<StepColumn>& columns, const StepResponse& step, const std::string& prefix)
 {
-    std::vector<StepColumn> columns;
     for (const PageStep& page : step.pages) {
-        const std::string id = PageId(page);
+        const std::string id = prefix + PageId(page);
         columns.push_back({id + "-SUM-step", &page.sum});
         for (const SectionStep& section : page.sections)
             columns.push_back({id + "-" + std::string(SectionId(section.section)) + "-step", &section.gain});
@@ -44,56 +51,23 @@ std::vector<StepColumn> Columns(const StepResponse& step)
             if (!section.spl.empty())
                 columns.push_back({id + "-" + std::string(SectionId(section.section)) + "-spl-step-Pa", &section.spl});
     }
+}
+
+std::vector<StepColumn> Columns(const StepResponse& step, const StepResponse* reference)
+{
+    std::vector<StepColumn> columns;
+    AddColumns(columns, step, "");
+    if (reference)
+        AddColumns(columns, *reference, std::string(kReferencePrefix) + "-");
     return columns;
 }
 
-void WriteJsonSamples(std::ostream& out, const std::vector<double>& values)
+void WriteJsonPages(std::ostream& out, const StepResponse& step, const std::string& prefix)
 {
     out << '[';
-    for (std::size_t n = 0; n < values.size(); ++n)
-        out << (n == 0 ? "" : ", ") << JsonNumber(values[n]);
-    out << ']';
-}
-
-}  // namespace
-
-void WriteStepCsv(std::ostream& out, const StepResponse& step, char decimalSeparator)
-{
-    const char field = decimalSeparator == ',' ? ';' : ',';
-    out << "# sample-rate-Hz" << field << CsvNumber(step.sampleRateHz, decimalSeparator) << "\r\n"
-        << "# points" << field << step.points << "\r\n"
-        << "# time" << field << kTimeNote << "\r\n"
-        << "# 0-Hz" << field << kZeroHzNote << "\r\n"
-        << "# half-rate" << field << kHalfRateNote << "\r\n";
-    if (step.tapered)
-        out << "# taper" << field << kTaperNote << "\r\n";
-    const std::vector<StepColumn> columns = Columns(step);
-    out << "time-ms";
-    for (const StepColumn& column : columns)
-        out << field << column.name;
-    out << "\r\n";
-    for (std::size_t n = 0; n < step.points; ++n) {
-        out << CsvNumber(step.TimeMs(n), decimalSeparator);
-        for (const StepColumn& column : columns)
-            out << field << CsvNumber((*column.values)[n], decimalSeparator);
-        out << "\r\n";
-    }
-}
-
-void WriteStepJson(std::ostream& out, const StepResponse& step)
-{
-    out << "{\"sample_rate_hz\": " << JsonNumber(step.sampleRateHz) << ", \"points\": " << step.points
-        << ",\n \"time\": " << Quoted(std::string(kTimeNote)) << ",\n \"zero_hz\": " << Quoted(std::string(kZeroHzNote))
-        << ",\n \"half_rate\": " << Quoted(std::string(kHalfRateNote));
-    if (step.tapered)
-        out << ",\n \"taper\": " << Quoted(std::string(kTaperNote));
-    out << ",\n \"times_ms\": [";
-    for (std::size_t n = 0; n < step.points; ++n)
-        out << (n == 0 ? "" : ", ") << JsonNumber(step.TimeMs(n));
-    out << "],\n \"pages\": [";
     for (std::size_t p = 0; p < step.pages.size(); ++p) {
         const PageStep& page = step.pages[p];
-        out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(PageId(page)) << ",\n     \"sum_step\": ";
+        out << (p == 0 ? "\n    " : ",\n    ") << "{\"id\": " << Quoted(prefix + PageId(page)) << ",\n     \"sum_step\": ";
         WriteJsonSamples(out, page.sum);
         if (!page.splSum.empty()) {
             out << ",\n     \"spl_sum_step_pa\": ";
@@ -113,13 +87,63 @@ void WriteStepJson(std::ostream& out, const StepResponse& step)
         }
         out << "]}";
     }
-    out << "]}\n";
+    out << ']';
+}
+
+}  // namespace
+
+void WriteStepCsv(std::ostream& out, const StepResponse& step, char decimalSeparator, const StepResponse* reference)
+{
+    const char field = decimalSeparator == ',' ? ';' : ',';
+    out << "# sample-rate-Hz" << field << CsvNumber(step.sampleRateHz, decimalSeparator) << "\r\n"
+        << "# points" << field << step.points << "\r\n"
+        << "# time" << field << kTimeNote << "\r\n"
+        << "# 0-Hz" << field << kZeroHzNote << "\r\n"
+        << "# half-rate" << field << kHalfRateNote << "\r\n";
+    if (step.tapered || (reference && reference->tapered))
+        out << "# taper" << field << kTaperNote << "\r\n";
+    const std::vector<StepColumn> columns = Columns(step, reference);
+    out << "time-ms";
+    for (const StepColumn& column : columns)
+        out << field << column.name;
+    out << "\r\n";
+    for (std::size_t n = 0; n < step.points; ++n) {
+        out << CsvNumber(step.TimeMs(n), decimalSeparator);
+        for (const StepColumn& column : columns)
+            out << field << CsvNumber((*column.values)[n], decimalSeparator);
+        out << "\r\n";
+    }
+}
+
+void WriteStepJson(std::ostream& out, const StepResponse& step, const StepResponse* reference)
+{
+    out << "{\"sample_rate_hz\": " << JsonNumber(step.sampleRateHz) << ", \"points\": " << step.points
+        << ",\n \"time\": " << Quoted(std::string(kTimeNote)) << ",\n \"zero_hz\": " << Quoted(std::string(kZeroHzNote))
+        << ",\n \"half_rate\": " << Quoted(std::string(kHalfRateNote));
+    if (step.tapered || (reference && reference->tapered))
+        out << ",\n \"taper\": " << Quoted(std::string(kTaperNote));
+    out << ",\n \"times_ms\": [";
+    for (std::size_t n = 0; n < step.points; ++n)
+        out << (n == 0 ? "" : ", ") << JsonNumber(step.TimeMs(n));
+    out << "],\n \"pages\": ";
+    WriteJsonPages(out, step, "");
+    if (reference) {
+        out << ",\n \"reference_pages\": ";
+        WriteJsonPages(out, *reference, std::string(kReferencePrefix) + "-");
+    }
+    out << "}\n";
 }
 
 namespace {
 
-void WriteSvg(std::ostream& out, const StepResponse& step, char separator) { out << StepSvg(step, separator); }
-void WriteJson(std::ostream& out, const StepResponse& step, char) { WriteStepJson(out, step); }
+void WriteSvg(std::ostream& out, const StepResponse& step, char separator, const StepResponse* reference)
+{
+    out << StepSvg(step, separator, reference);
+}
+void WriteJson(std::ostream& out, const StepResponse& step, char, const StepResponse* reference)
+{
+    WriteStepJson(out, step, reference);
+}
 
 constexpr StepFormat kStepFormats[] = {{".svg", WriteSvg}, {".csv", WriteStepCsv}, {".json", WriteJson}};
 

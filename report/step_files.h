@@ -11,14 +11,20 @@
 namespace crossover::report {
 
 // One row per sample; fields separated by ';' when the decimal separator is a comma.
-void WriteStepCsv(std::ostream& out, const crossover::analysis::StepResponse& step, char decimalSeparator);
-void WriteStepJson(std::ostream& out, const crossover::analysis::StepResponse& step);
-std::string StepSvg(const crossover::analysis::StepResponse& step, char decimalSeparator);
+// A reference's steps, made with the same sampling, follow with their page ids
+// prefixed "REF-" (in the SVG dashed beside the page's own).
+void WriteStepCsv(std::ostream& out, const crossover::analysis::StepResponse& step, char decimalSeparator,
+                  const crossover::analysis::StepResponse* reference = nullptr);
+void WriteStepJson(std::ostream& out, const crossover::analysis::StepResponse& step,
+                   const crossover::analysis::StepResponse* reference = nullptr);
+std::string StepSvg(const crossover::analysis::StepResponse& step, char decimalSeparator,
+                    const crossover::analysis::StepResponse* reference = nullptr);
 
 // A kind of --step file, known by the ending of its name as --response's are.
 struct StepFormat {
     std::string_view extension;
-    void (*write)(std::ostream& out, const crossover::analysis::StepResponse& step, char decimalSeparator);
+    void (*write)(std::ostream& out, const crossover::analysis::StepResponse& step, char decimalSeparator,
+                  const crossover::analysis::StepResponse* reference);
 };
 
 const StepFormat* StepFormatOfPath(std::string_view path);

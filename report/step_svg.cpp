@@ -32,6 +32,7 @@ struct Curve {
     std::string colour;
     double width;
     std::string caption;
+    std::vector<double> dash = {};  // a reference's
 };
 
 struct PanelCurves {
@@ -122,12 +123,12 @@ void DrawPanel(Painter& painter, const PanelCurves& panel, const StepResponse& s
             else if (!runs.back().empty())
                 runs.emplace_back();
         }
-        painter.Curve(runs, {curve.colour, curve.width});
+        painter.Curve(runs, {curve.colour, curve.width, curve.dash});
     }
     painter.PopClip();
     double legend = kLeft + 10;
     for (const Curve& curve : panel.curves) {
-        painter.Line({legend, top + 16}, {legend + 22, top + 16}, {curve.colour, curve.width});
+        painter.Line({legend, top + 16}, {legend + 22, top + 16}, {curve.colour, curve.width, curve.dash});
         painter.Text({legend + 28, top + 20}, curve.caption, {12, "", false, Anchor::Start, true});
         legend += 40 + TextWidth(curve.caption, 12);
     }
@@ -139,12 +140,23 @@ std::string Caption(const PageStep& page)
                           : std::string(crossover::PageCaption(page.page));
 }
 
+// The reference's page of the same kind, if it has one.
+const PageStep* MatchingPage(const StepResponse* reference, const PageStep& page)
+{
+    if (reference)
+        for (const PageStep& other : reference->pages)
+            if (other.page == page.page && other.alignment == page.alignment)
+                return &other;
+    return nullptr;
+}
+
 }  // namespace
 
-std::string StepSvg(const StepResponse& step, char separator)
+std::string StepSvg(const StepResponse& step, char separator, const StepResponse* reference)
 {
     std::vector<PanelCurves> panels;
     for (const PageStep& page : step.pages) {
+        const PageStep* other = MatchingPage(reference, page);
         PanelCurves electrical{Caption(page) + " — elektricky, napätie pri skoku 1 V (V)", {}};
         PanelCurves acoustic{Caption(page) + " — akusticky (Pa)", {}};
         for (const SectionStep& section : page.sections) {
@@ -154,9 +166,13 @@ std::string StepSvg(const StepResponse& step, char separator)
                 acoustic.curves.push_back({&section.spl, colour, 1.4, std::string(DriverCaption(section.driver))});
         }
         electrical.curves.push_back({&page.sum, kSumColour, 2.2, "Súčet"});
+        if (other)
+            electrical.curves.push_back({&other->sum, kReferenceColour, 2, "Porovnanie", kReferenceDash});
         panels.push_back(std::move(electrical));
         if (!page.splSum.empty()) {
             acoustic.curves.push_back({&page.splSum, kSumColour, 2.2, "Súčet SPL"});
+            if (other && !other->splSum.empty())
+                acoustic.curves.push_back({&other->splSum, kReferenceColour, 2, "Porovnanie", kReferenceDash});
             panels.push_back(std::move(acoustic));
         }
     }

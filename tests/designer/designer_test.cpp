@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -1438,6 +1439,146 @@ private Q_SLOTS:
         dialogs.savePath = folder.filePath(QStringLiteral("design.json"));
         QVERIFY(window.Save());
         QCOMPARE(crossover::design::ReadDesign(dialogs.savePath.toStdString(), '.').woofer, std::string("4"));
+    }
+
+    // The curves kept as a reference stay through edits, undo and a new grid; a
+    // second design file can be the reference; a measurement lies over the sums,
+    // with its difference on request; each is cleared by its own action.
+    void AReferenceAndAMeasurementStayBesideTheDesign()
+    {
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto& report = [&window]() -> const crossover::engine::ResponseReport& { return window.Result().report; };
+        const auto lowPass = [](const crossover::analysis::Response& response) {
+            return response.pages[1].sections[0].gain.LevelsDb();
+        };
+        // Pixels of a colour in the plot as drawn, give or take the edges' smoothing.
+        const auto shade = [&window](QColor colour) {
+            auto& plot = window.PlotArea().Plot();
+            QImage frame(plot.size(), QImage::Format_RGB32);
+            plot.render(&frame);
+            int count = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                {
+                    const QColor pixel = frame.pixelColor(x, y);
+                    count += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                                 + std::abs(pixel.blue() - colour.blue())
+                             < 24;
+                }
+            return count;
+        };
+        // The measurement's pixels by hue, as its thin line blends with what lies under it.
+        const auto orangeShade = [&window] {
+            auto& plot = window.PlotArea().Plot();
+            QImage frame(plot.size(), QImage::Format_RGB32);
+            plot.render(&frame);
+            int count = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    const QColor pixel = frame.pixelColor(x, y);
+                    count += pixel.hsvHue() >= 25 && pixel.hsvHue() <= 50 && pixel.hsvSaturation() > 150;
+                }
+            return count;
+        };
+        const QColor grey(0x8a, 0x8a, 0x8a);
+        const int greyAlone = shade(grey);
+        QCOMPARE(orangeShade(), 0);
+
+        QVERIFY(!report().reference);
+        QVERIFY(window.KeepAsReference());
+        QVERIFY(report().reference);
+        // Against itself the reference is the design, to the last bit.
+        QCOMPARE(lowPass(report().reference->response), lowPass(report().exact));
+        const std::vector<long double> kept = lowPass(report().exact);
+
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("2000"));
+        QVERIFY(report().reference);
+        QCOMPARE(lowPass(report().reference->response), kept);
+        QVERIFY(lowPass(report().exact) != kept);
+        window.UndoStack().undo();
+        window.UndoStack().redo();
+        QCOMPARE(lowPass(report().reference->response), kept);
+        // Another grid: the kept design analysed anew on it.
+        Type(*window.Inputs().Entry(FieldRef{Field::PointsPerDecade}), QStringLiteral("12"));
+        QVERIFY(report().reference);
+        QCOMPARE(report().reference->response.frequencies, report().exact.frequencies);
+
+        // Drawn in its own shade, and gone with its action.
+        QVERIFY(shade(grey) > greyAlone + 100);
+        QAction* clear = nullptr;
+        QAction* difference = nullptr;
+        for (QMenu* menu : window.findChildren<QMenu*>())
+            for (QAction* action : menu->actions()) {
+                if (action->text() == QStringLiteral("&Zrušiť porovnanie"))
+                    clear = action;
+                if (action->text() == QStringLiteral("Zobraziť &rozdiel merania a súčtu"))
+                    difference = action;
+            }
+        QVERIFY(clear && difference);
+        QVERIFY(clear->isEnabled());
+        QVERIFY(!difference->isEnabled());
+        clear->trigger();
+        QVERIFY(!report().reference);
+        QVERIFY(!clear->isEnabled());
+        QVERIFY(shade(grey) < greyAlone + 50);
+
+        // A second design file: its own crossover, named by its file.
+        crossover::design::DesignSettings other = crossover::designer::NewDesign();
+        other.base = "5000";
+        const QString otherPath = folder.filePath(QStringLiteral("earlier.json"));
+        crossover::design::SaveDesign(otherPath.toStdString(), other, '.');
+        QVERIFY(window.OpenReference(otherPath));
+        QCOMPARE(report().reference->name, std::string("earlier.json"));
+        crossover::designer::Calculation alone;
+        other.grid = window.Settings().grid;
+        crossover::designer::Calculate(other, alone);
+        QCOMPARE(lowPass(report().reference->response), lowPass(alone.report.exact));
+        // A file that is no design leaves the reference as it was, and says why.
+        QFile broken(folder.filePath(QStringLiteral("broken.json")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"format\": ");
+        broken.close();
+        QVERIFY(!window.OpenReference(broken.fileName()));
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors.front().startsWith(QStringLiteral("Porovnanie sa nedá otvoriť: ")));
+        QCOMPARE(report().reference->name, std::string("earlier.json"));
+
+        // A measurement of the finished loudspeaker: 85 dB flat, laid over the sums.
+        const QString measured = folder.filePath(QStringLiteral("finished.frd"));
+        QFile file(measured);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (double f = 10; f <= 40000; f *= 1.2)
+            file.write(QByteArray::number(f, 'g', 10) + " 85 0\n");
+        file.close();
+        QVERIFY(window.OverlayMeasurement(measured));
+        QVERIFY(report().overlay);
+        QVERIFY(report().overlay->differences.empty());
+        QVERIFY(orangeShade() > 200);
+        QVERIFY(difference->isEnabled());
+        difference->trigger();
+        QCOMPARE(report().overlay->differences.size(), report().exact.pages.size());
+        const std::vector<long double> sum = report().exact.pages[0].sum.LevelsDb();
+        const std::vector<long double> minus = report().overlay->differences[0].LevelsDb();
+        for (std::size_t k = 0; k < sum.size(); ++k)
+            QVERIFY(std::fabs(minus[k] - (85 - sum[k])) < 1e-9L);
+        // Both stay through an edit.
+        Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("2500"));
+        QVERIFY(report().reference && report().overlay);
+        QCOMPARE(report().overlay->differences.size(), report().exact.pages.size());
+
+        QVERIFY(!window.OverlayMeasurement(folder.filePath(QStringLiteral("missing.frd"))));
+        QCOMPARE(dialogs.errors.size(), 2);
+        QVERIFY(dialogs.errors.back().startsWith(QStringLiteral("Meranie sa nedá prekryť: ")));
+        QVERIFY(report().overlay);  // the one laid over before
+        window.ClearOverlay();
+        QVERIFY(!report().overlay);
+        QVERIFY(report().reference);
+        QCOMPARE(orangeShade(), 0);
     }
 
     // Alt and a letter reach one control of the window, or one item of the menu that is open.
