@@ -176,6 +176,7 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
     connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
     connect(parts_, &PartsView::ValueEdited, this, &DesignWindow::OnValueEdited);
+    connect(plot_, &PlotPanel::ChoiceChanged, this, &DesignWindow::OnPlotChosen);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     // An editor saves by deleting the file and writing it anew: its folder tells when it is back.
@@ -311,19 +312,34 @@ void DesignWindow::OnNotesEdited()
     undo_.push(new EditCommand(*this, settings_, std::move(after), kNotesKey));
 }
 
+void DesignWindow::OnPlotChosen()
+{
+    design::DesignSettings after = settings_;
+    after.plot = plot_->Choice();
+    if (after == settings_)
+        return;
+    // Each choice of a page or a panel is one step of undo.
+    undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
+}
+
 void DesignWindow::Apply(const design::DesignSettings& settings)
 {
-    // The notes change nothing the calculation reads.
+    // The notes and the plot's page and panels change nothing the calculation
+    // reads, but for the group delays, which it gives only while they are shown.
     design::DesignSettings others = settings_;
     others.notes = settings.notes;
-    const bool notesOnly = others == settings && settings.notes != settings_.notes;
+    others.plot = settings.plot;
+    const bool delaysWanted = settings.plot.groupDelay && !settings_.plot.groupDelay;
+    const bool viewOnly = others == settings && settings != settings_ && !delaysWanted;
     settings_ = settings;
     inputs_->Show(settings_);
     if (notes_->toPlainText().toStdString() != settings_.notes) {
         const QSignalBlocker blocker(notes_);
         notes_->setPlainText(QString::fromStdString(settings_.notes));
     }
-    if (!notesOnly)
+    if (plot_->Choice() != settings_.plot)
+        plot_->SetChoice(settings_.plot);
+    if (!viewOnly)
         Recalculate();
     UpdateTitle();
 }
@@ -430,13 +446,21 @@ void DesignWindow::ShowSummary()
     if (!calculation_.problems.empty())
         text = QString::fromStdString(calculation_.problems.front().text);
     else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
-        const auto& load = calculation_.report.exact.pages.front();
+        // The lowest load over every page, which decides what the amplifier must drive.
+        const auto& pages = calculation_.report.exact.pages;
+        const auto lowest = std::min_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+            return a.minimumLoadOhms < b.minimumLoadOhms;
+        });
         // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
-        const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
-                                 .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+        const auto number = [](long double x, int decimals) {
+            return QString::number(double(x), 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+        };
         text = tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz.")
-                   .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
-                        QString::number(double(load.minimumLoadHz), 'f', 0));
+                   .arg(QString::fromStdString(PageCaptionOf(*lowest)), number(lowest->minimumLoadOhms, 2),
+                        QString::number(double(lowest->minimumLoadHz), 'f', 0));
+        const std::optional<long double> limit = calculation_.report.loadLimitOhms;
+        if (limit && lowest->minimumLoadOhms < *limit)
+            text += tr(" Pozor: záťaž pod %1 Ω, to zosilňovač nemusí zniesť!").arg(number(*limit, 2));
     } else {
         text = tr("Vypočítané.");
     }
@@ -507,6 +531,8 @@ void DesignWindow::WatchMeasurements()
 }
 
 QString DesignWindow::StatusText() const { return status_->text(); }
+
+std::optional<std::string> DesignWindow::ShownPage() const { return plot_->Plot().ShownPage(); }
 
 void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString& path)
 {

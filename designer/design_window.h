@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "calculation.h"
 #include "design_settings.h"
@@ -57,6 +59,9 @@ public:
     const Calculation& Result() const { return calculation_; }
     const QString& FilePath() const { return path_; }
     QString StatusText() const;
+    // The id of the page the plot shows alone ("18dB", "LR4"), as the response
+    // files name it; none while it shows every page.
+    std::optional<std::string> ShownPage() const;
     bool Modified() const { return !undo_.isClean(); }
     int Calculations() const { return calculations_; }
 
@@ -92,6 +97,7 @@ private:
     void OnResistanceEdited(const std::string& cellId, const QString& text);
     void OnValueEdited(const std::string& partId, const QString& text);
     void OnNotesEdited();
+    void OnPlotChosen();
     void Recalculate();
     void ShowSummary();
     void StartBand();

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -34,6 +36,13 @@ public:
     // The view chosen through the window; the layout adds the widget's size to it, a file does not.
     const plot::PlotView& View() const { return view_; }
     void SetView(const plot::PlotView& view);
+    // The page shown alone by its id in the response files ("18dB", "LR4"): empty
+    // for the alignment page when there is one, else the first; none for every page.
+    void SetPage(const std::optional<std::string>& id);
+    // The id of the page drawn alone; none while every page is.
+    std::optional<std::string> ShownPage() const;
+    // The pages of the curves shown, by id, with their captions.
+    const std::vector<std::pair<std::string, QString>>& Pages() const { return pages_; }
     // The frequency range shown; the whole grid unless zoomed.
     std::pair<long double, long double> Range() const;
 
@@ -47,6 +56,8 @@ public:
 
 Q_SIGNALS:
     void ReadoutChanged(const QString& text);
+    // Other curves have other pages.
+    void PagesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +92,8 @@ private:
     plot::PlotInput input_;
     plot::PlotView view_;
     std::optional<plot::PlotLayout> layout_;
+    std::optional<std::string> page_ = std::string();
+    std::vector<std::pair<std::string, QString>> pages_;
     std::optional<QPointF> dragFrom_;
     std::pair<long double, long double> dragRange_;
     double dragWidth_ = 1;

@@ -30,6 +30,17 @@ constexpr double kRowHead = 30;
 constexpr double kLevelHeight = 184;
 constexpr double kPhaseGap = 30;
 constexpr double kPhaseHeight = 120;
+constexpr double kDelayHeight = 120;
+// The panels of a row's left column, top to bottom, each under the previous one's
+// frequency labels; the load panel stands beside the first as tall as it.
+struct ColumnPanel {
+    PanelKind kind;
+    double height;
+};
+constexpr ColumnPanel kColumn[] = {
+    {PanelKind::Level, kLevelHeight}, {PanelKind::Phase, kPhaseHeight}, {PanelKind::GroupDelay, kDelayHeight}};
+// One page: its lowest loads in lines under the load panel's frequency labels.
+constexpr double kMinimaFoot = 44;
 constexpr double kRowFoot = 58;
 // Across: the level panel, the load panel's scale between them, the load panel.
 constexpr double kPanelLeft = 72;
@@ -59,6 +70,15 @@ Pen Dashed(Pen pen)
 {
     pen.dash = {7, 4};
     pen.opacity = 0.9;
+    return pen;
+}
+
+// As built beside exact on one page: dashed, thinner and lighter, told apart at a glance.
+Pen BuiltPen(Pen pen)
+{
+    pen.dash = {6, 3};
+    pen.width *= 0.7;
+    pen.opacity = 0.7;
     return pen;
 }
 
@@ -115,6 +135,16 @@ Series LevelSeries(const analysis::Trace& trace) { return {Checked(trace, trace.
 Series MagnitudeSeries(const analysis::Trace& trace) { return {Checked(trace, trace.Magnitudes(), false), false, false}; }
 // An exact null has no phase.
 Series PhaseSeries(const analysis::Trace& trace) { return {Checked(trace, trace.PhasesDeg(), true), false, true}; }
+// Without the slopes of the analysis every delay is NaN, and nothing is drawn.
+Series DelaySeries(const analysis::Trace& trace) { return {trace.GroupDelaysMs(), false, false}; }
+
+const Panel* Find(const std::vector<const Panel*>& panels, PanelKind kind)
+{
+    for (const Panel* panel : panels)
+        if (panel->kind == kind)
+            return panel;
+    return nullptr;
+}
 
 // Panel::Y without its floating-point scope, for the many points of a curve drawn under one.
 double UnscopedY(const Panel& panel, long double value)
@@ -134,7 +164,9 @@ Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std:
 {
     // Far outside the panel a curve is clipped anyway; the margin keeps its slope at the edges.
     const double span = panel.topValue - panel.bottomValue;
-    const double margin = panel.kind == PanelKind::Load ? 0.2 * panel.topValue : 20;
+    const double margin = panel.kind == PanelKind::Load         ? 0.2 * panel.topValue
+                          : panel.kind == PanelKind::GroupDelay ? span
+                                                                : 20;
     const long double low = panel.bottomValue - (panel.kind == PanelKind::Phase ? span : margin);
     const long double high = panel.topValue + (panel.kind == PanelKind::Phase ? span : margin);
     const long double from = panel.axis.From(), to = panel.axis.To();
@@ -411,6 +443,8 @@ std::string Footer(const PlotInput& input)
     return out;
 }
 
+std::string BuiltName(const PlotInput& input) { return BuiltCaption(input.seriesName); }
+
 bool Compensated(const PlotInput& input, Driver driver)
 {
     for (const PlotDriver& modelled : input.drivers)
@@ -465,10 +499,28 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         notes_.push_back(std::move(note));
     spl_ = EverySplSum(exact);
     splMissing_ = SplMissing(input);
-    const std::size_t rows = exact.pages.size();
+    if (view.page && *view.page < exact.pages.size())
+        rows_.push_back(*view.page);
+    else
+        for (std::size_t row = 0; row < exact.pages.size(); ++row)
+            rows_.push_back(row);
+    const std::size_t rows = rows_.size();
+    // A row shows at least one panel: the level, when none is chosen.
+    ShownPanels chosen = view.panels;
+    if (std::none_of(chosen.begin(), chosen.end(), [](bool on) { return on; }))
+        chosen[static_cast<std::size_t>(PanelKind::Level)] = true;
+    view_.panels = chosen;
+    std::vector<ColumnPanel> column;
+    for (const ColumnPanel& panel : kColumn)
+        if (chosen[static_cast<std::size_t>(panel.kind)])
+            column.push_back(panel);
+    const bool load = view_.Shows(PanelKind::Load);
     rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
-    const double rowLabels = kRowHead + kRowFoot + (view.phase ? kPhaseGap : 0);
-    const double rowPanels = kLevelHeight + (view.phase ? kPhaseHeight : 0);
+    double rowLabels = kRowHead + kRowFoot, rowPanels = column.empty() ? kLevelHeight : 0;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        rowLabels += i == 0 ? 0 : kPhaseGap;
+        rowPanels += column[i].height;
+    }
     rowHeight_ = rowLabels + rowPanels;
     width_ = kWidth;
     const double aroundRows = rowTop_ + 14 + kNoteLine * static_cast<double>(notes_.size());
@@ -530,7 +582,7 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         return false;
     };
     const bool driverClipped = std::any_of(drivers.begin(), drivers.end(), [&](const auto* t) { return above(*t); });
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = 0; row < exact.pages.size(); ++row) {
         bool clipped = driverClipped;
         if (visible.load)
             for (const Response* response : responses)
@@ -569,18 +621,61 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const double stretch = (rowHeight_ - rowLabels) / rowPanels;
     const double wider = width_ - kWidth;
     const double levelRight = kLevelRight + wider * (kLevelRight - kPanelLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft);
-    const double loadLeft = kLoadLeft + (levelRight - kLevelRight);
     const double loadRight = kLoadRight + wider;
-    for (std::size_t row = 0; row < rows; ++row) {
-        const double top = rowTop_ + rowHeight_ * static_cast<double>(row) + kRowHead;
-        const double bottom = top + kLevelHeight * stretch;
-        panels_.push_back({row, PanelKind::Level, {kPanelLeft, top, levelRight, bottom}, axis, levelBottom, levelTop});
-        if (view.phase)
-            panels_.push_back({row, PanelKind::Phase,
-                               {kPanelLeft, bottom + kPhaseGap, levelRight, bottom + kPhaseGap + kPhaseHeight * stretch},
-                               axis, -180, 180});
-        panels_.push_back({row, PanelKind::Load, {loadLeft, top, loadRight, bottom}, axis, 0, loadTop});
+    // Alone, the column or the load panel takes the whole width.
+    const double columnRight = load ? levelRight : loadRight;
+    const double loadLeft = column.empty() ? kPanelLeft : kLoadLeft + (levelRight - kLevelRight);
+    const auto [delayBottom, delayTop] = DelayScale(from, to);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t row = rows_[r];
+        const double top = rowTop_ + rowHeight_ * static_cast<double>(r) + kRowHead;
+        double bottom = top + kLevelHeight * stretch;
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const double panelTop = i == 0 ? top : bottom + kPhaseGap;
+            const double panelBottom = panelTop + column[i].height * stretch;
+            const auto [low, high] = column[i].kind == PanelKind::Level   ? std::pair{levelBottom, levelTop}
+                                     : column[i].kind == PanelKind::Phase ? std::pair{-180.0, 180.0}
+                                                                          : std::pair{delayBottom, delayTop};
+            panels_.push_back({row, column[i].kind, {kPanelLeft, panelTop, columnRight, panelBottom}, axis, low, high});
+            bottom = panelBottom;
+        }
+        if (load) {
+            const double loadBottom = top + (column.empty() ? kLevelHeight : column.front().height) * stretch;
+            panels_.push_back({row, PanelKind::Load, {loadLeft, top, loadRight, loadBottom}, axis, 0, loadTop});
+        }
     }
+}
+
+std::pair<double, double> PlotLayout::DelayScale(long double from, long double to)
+{
+    if (!view_.Shows(PanelKind::GroupDelay))
+        return {0, 1};
+    // The sums' delays set the scale; a section's may run far higher near its
+    // stop band's nulls, and is let run off the top there.
+    const std::vector<long double>& f = input_.exact->frequencies;
+    long double lowest = 0, sums = 0, sections = 0;
+    const auto take = [&](const analysis::Trace& trace, long double& highest) {
+        const std::vector<long double> delays = trace.GroupDelaysMs();
+        for (std::size_t i = 0; i < delays.size() && i < f.size(); ++i)
+            if (std::isfinite(delays[i]) && f[i] >= from && f[i] <= to) {
+                highest = std::max(highest, delays[i]);
+                lowest = std::min(lowest, delays[i]);
+            }
+    };
+    for (const Response* response : {input_.exact, input_.asBuilt})
+        if (response != nullptr)
+            for (const std::size_t row : rows_) {
+                take(SumLevel(response->pages[row]), sums);
+                for (const SectionResponse& section : response->pages[row].sections)
+                    take(SectionLevel(section), sections);
+            }
+    long double highest = std::max(sums, sums > 0 ? std::min(sections, 4 * sums) : sections);
+    lowest = std::max(lowest, -highest);
+    if (!(highest - lowest > 1e-6))
+        highest = lowest + 1;
+    delayStep_ = NiceStep(static_cast<double>(highest - lowest));
+    return {delayStep_ * std::floor(static_cast<double>(lowest) / delayStep_),
+            delayStep_ * std::ceil(static_cast<double>(highest) / delayStep_ * 1.0001)};
 }
 
 const analysis::Trace& PlotLayout::SectionLevel(const SectionResponse& section) const
@@ -612,7 +707,7 @@ void PlotLayout::Draw(Painter& painter) const
     }
     DrawLegend(painter);
 
-    for (std::size_t row = 0; row < input_.exact->pages.size(); ++row)
+    for (const std::size_t row : rows_)
         DrawRow(painter, row);
 
     double noteY = height_ - 6 - kNoteLine * static_cast<double>(notes_.size());
@@ -647,7 +742,11 @@ void PlotLayout::DrawLegend(Painter& painter) const
             shaded = shaded || outside;
     if (shaded)
         item(y, {"#888", 10, {}, 0.3}, "mimo merania");
-    if (input_.asBuilt) {
+    if (input_.asBuilt && view_.page) {
+        x += 16;
+        item(y, {"#555", 1.7}, "presné hodnoty");
+        item(y, BuiltPen({"#555", 1.7}), BuiltName(input_));
+    } else if (input_.asBuilt) {
         x += 16;
         item(y, {"#555", 1.7}, "presné hodnoty");
         item(y, {"#555", 1.7, {7, 4}}, "súčiastky " + input_.seriesName);
@@ -677,18 +776,21 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     for (const Panel& panel : panels_)
         if (panel.row == row)
             panels.push_back(&panel);
-    const Panel& level = *panels.front();
-    const Panel& load = *panels.back();
-    const double top = level.box.top - 30;
+    const Panel& first = *panels.front();
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
+    const double top = first.box.top - 30;
     const PageResponse& page = input_.exact->pages[row];
     // The alignment page is no slope page: its caption is the alignment's name.
     const std::string caption =
         page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
-    painter.Text({level.box.left, top + 14}, caption, Bold(14));
+    painter.Text({first.box.left, top + 14}, caption, Bold(14));
     // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
     const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
-    painter.Text({level.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
-    painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
+    painter.Text({first.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    // Alone, the load panel is named by its scale; the page's caption stands over it.
+    if (load != nullptr && load != &first)
+        painter.Text({load->box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {
         for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator)) {
@@ -706,16 +808,18 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         case PanelKind::Level: DrawLevelPanel(painter, *panel); break;
         case PanelKind::Phase: DrawPhasePanel(painter, *panel); break;
         case PanelKind::Load: DrawLoadPanel(painter, *panel); break;
+        case PanelKind::GroupDelay: DrawDelayPanel(painter, *panel); break;
         }
     DrawExtrapolated(painter, panels);
     DrawCrossovers(painter, panels, false);
     DrawCurves(painter, row, panels);
     // Over the curves, which would otherwise run through them.
     DrawCrossovers(painter, panels, true);
-    DrawLoadNotes(painter, load);
-    if (levelClipped_)
-        painter.Text({level.box.left + 6, level.box.bottom - 6},
-                     "orezané nad +" + Short(level.topValue, input_.decimalSeparator) + " dB",
+    if (load != nullptr)
+        DrawLoadNotes(painter, *load);
+    if (levelClipped_ && level != nullptr)
+        painter.Text({level->box.left + 6, level->box.bottom - 6},
+                     "orezané nad +" + Short(level->topValue, input_.decimalSeparator) + " dB",
                      Haloed(Style(10, kWarningColour)));
     for (const Panel* panel : panels)
         painter.Frame(panel->box, {"#555", 1});
@@ -769,16 +873,26 @@ void PlotLayout::DrawLoadPanel(Painter& painter, const Panel& panel) const
     DrawValueAxis(painter, panel, ohms, input_.decimalSeparator, "Impedancia [Ω]", 34);
 }
 
+void PlotLayout::DrawDelayPanel(Painter& painter, const Panel& panel) const
+{
+    std::vector<double> delays;
+    for (double ms = panel.bottomValue; ms <= panel.topValue + 1e-9 * delayStep_; ms += delayStep_)
+        delays.push_back(std::fabs(ms) < 1e-9 * delayStep_ ? 0 : ms);
+    DrawValueAxis(painter, panel, delays, input_.decimalSeparator, "Oneskorenie [ms]", 40);
+}
+
 void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
 {
     const VisibleTraces& visible = view_.visible;
     const std::vector<long double>& f = input_.exact->frequencies;
-    const Panel& level = *panels.front();
-    const Panel& load = *panels.back();
-    const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
+    const Panel* phase = Find(panels, PanelKind::Phase);
+    const Panel* delay = Find(panels, PanelKind::GroupDelay);
     const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
         painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
     };
+    const bool onePage = view_.page.has_value();
 
     // Under the load, which matters more to the amplifier. A driver without
     // networks has one impedance, drawn once.
@@ -786,14 +900,15 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         bool any = false;
         for (const analysis::DriverImpedanceResponse& driver : response.drivers)
             any = any || own || Compensated(input_, driver.driver);
-        if (!any)
+        if (!any || load == nullptr)
             return;
-        painter.PushClip(load.box);
+        painter.PushClip(load->box);
         for (const analysis::DriverImpedanceResponse& driver : response.drivers) {
             if (!own && !Compensated(input_, driver.driver))
                 continue;
             const Pen pen{Colour(driver.driver), 1.4, own ? kOwnDash : std::vector<double>{}};
-            draw(load, MagnitudeSeries(own ? driver.own : driver.compensated), built ? Dashed(pen) : pen);
+            draw(*load, MagnitudeSeries(own ? driver.own : driver.compensated),
+                 built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen);
         }
         painter.PopClip();
     };
@@ -806,14 +921,16 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         drawDrivers(*input_.asBuilt, false, true);
 
     const auto drawPage = [&](const PageResponse& page, bool built) {
-        const auto pen = [&](Pen pen) { return built ? Dashed(pen) : pen; };
-        painter.PushClip(level.box);
-        for (const SectionResponse& section : page.sections)
-            if (visible.sections[static_cast<std::size_t>(section.driver)])
-                draw(level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
-        if (visible.sum)
-            draw(level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
-        painter.PopClip();
+        const auto pen = [&](Pen pen) { return built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen; };
+        if (level) {
+            painter.PushClip(level->box);
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    draw(*level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
+            if (visible.sum)
+                draw(*level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
+            painter.PopClip();
+        }
         if (phase) {
             painter.PushClip(phase->box);
             for (const SectionResponse& section : page.sections)
@@ -823,9 +940,18 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
                 draw(*phase, PhaseSeries(SumLevel(page)), pen({kSumColour, 1.8}));
             painter.PopClip();
         }
-        if (visible.load) {
-            painter.PushClip(load.box);
-            draw(load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
+        if (delay) {
+            painter.PushClip(delay->box);
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    draw(*delay, DelaySeries(SectionLevel(section)), pen({Colour(section.driver), 1.4}));
+            if (visible.sum)
+                draw(*delay, DelaySeries(SumLevel(page)), pen({kSumColour, 1.8}));
+            painter.PopClip();
+        }
+        if (visible.load && load) {
+            painter.PushClip(load->box);
+            draw(*load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
             painter.PopClip();
         }
     };
@@ -838,13 +964,15 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
                          colour, kBandOpacity);
             painter.PopClip();
         };
-        for (const analysis::SectionBand& section : page.sections)
-            if (visible.sections[static_cast<std::size_t>(section.driver)])
-                area(level, section.gain, Colour(section.driver), true);
-        if (visible.sum)
-            area(level, page.sum, kSumColour, true);
-        if (visible.load)
-            area(load, page.load, kLoadColour, false);
+        if (level) {
+            for (const analysis::SectionBand& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    area(*level, section.gain, Colour(section.driver), true);
+            if (visible.sum)
+                area(*level, page.sum, kSumColour, true);
+        }
+        if (visible.load && load)
+            area(*load, page.load, kLoadColour, false);
     }
     if (visible.exact)
         drawPage(input_.exact->pages[row], false);
@@ -938,11 +1066,13 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         painter.Text({panel.box.right, panel.box.top - 16}, "Pozor: pod " + ohms + "!", warning);
     }
 
-    // The lowest load, which decides what the amplifier must drive.
-    double y = panel.box.bottom - 6;
+    // The lowest load, which decides what the amplifier must drive. One page has
+    // room for it under the frequency labels, off the curves; every page, in the panel's foot.
+    const bool onePage = view_.page.has_value();
+    double y = onePage ? panel.box.bottom + kMinimaFoot : panel.box.bottom - 6;
     for (const auto& [page, built] : minima) {
         const long double ohms = page->minimumLoadOhms, hz = page->minimumLoadHz;
-        const std::string prefix = built ? input_.seriesName + ": " : "";
+        const std::string prefix = built ? (onePage ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
         std::string text = prefix + "najmenšia záťaž sa nedá určiť";
         if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0) {
             if (hz >= panel.axis.From() && hz <= panel.axis.To()) {
@@ -954,13 +1084,15 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         }
         painter.Text({panel.box.right - 4, y}, text,
                      Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
-        y -= 12;
+        y += onePage ? 12 : -12;
     }
     // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds.
     if (loadClipped_[panel.row])
         painter.Text({panel.box.right - 4, panel.box.top + 12}, "orezané nad " + Short(panel.topValue, separator) + " Ω",
                      Haloed(Style(10, kWarningColour, Anchor::End)));
 }
+
+std::string BuiltCaption(const std::string& seriesName) { return "ako postavené (" + seriesName + ")"; }
 
 std::string PlotSvg(const PlotInput& input, const PlotView& view)
 {
