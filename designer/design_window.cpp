@@ -541,6 +541,8 @@ void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString
     // Another design's curves have no place beside this one's messages.
     calculation_ = Calculation{};
     lastAnalysed_.reset();
+    // The plot let go of the curves it showed, which are gone.
+    plot_->Plot().Show(nullptr);
     Apply(settings);
     undo_.setClean();
     UpdateTitle();

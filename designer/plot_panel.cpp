@@ -53,7 +53,7 @@ PlotPanel::PlotPanel(QWidget* parent) : QWidget(parent)
     // The page and its panels; the sections and what they add up to; the drivers'
     // impedances and the two sets of values.
     QHBoxLayout* lines[] = {new QHBoxLayout, new QHBoxLayout, new QHBoxLayout};
-    auto* pageLabel = new QLabel(tr("&Strana:"));
+    auto* pageLabel = new QLabel(tr("Strana &grafu:"));
     page_ = new QComboBox;
     page_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pageLabel->setBuddy(page_);
