@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -109,6 +110,13 @@ void WriteImpedance(const QString& path, double ohms)
 }
 
 // Three-way with the pad, a modelled woofer and E12: every kind of part the list has.
+// The mouse over a point of a widget, whichever window the pointer was over before.
+void Hover(QWidget& widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
 crossover::design::DesignSettings ThreeWayDesign()
 {
     crossover::design::DesignSettings settings;
@@ -1081,7 +1089,7 @@ private Q_SLOTS:
         auto& plot = window.PlotArea().Plot();
         for (const PanelKind kind : {PanelKind::Level, PanelKind::Load})
             for (const long double hz : {100.0L, 4000.0L}) {
-                QTest::mouseMove(&plot, plot.PointAt(0, kind, hz)->toPoint());
+                Hover(plot, *plot.PointAt(0, kind, hz));
                 QVERIFY2(plot.Readout().size() > 100, qPrintable(plot.Readout()));
                 QCOMPARE(readout.text(), plot.Readout());
                 QCoreApplication::processEvents();
@@ -1109,7 +1117,7 @@ private Q_SLOTS:
         window.Apply(settings);
         QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
         auto& plot = window.PlotArea().Plot();
-        QTest::mouseMove(&plot, plot.PointAt(0, crossover::plot::PanelKind::Level, 1000)->toPoint());
+        Hover(plot, *plot.PointAt(0, crossover::plot::PanelKind::Level, 1000));
         const QRegularExpressionMatch sum =
             QRegularExpression(QStringLiteral("súčet SPL (\\d+\\.\\d+) dB SPL")).match(plot.Readout());
         QVERIFY2(sum.hasMatch(), qPrintable(plot.Readout()));
