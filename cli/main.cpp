@@ -119,12 +119,20 @@ void CheckDistinctOutputs(const CliOptions& options)
             throw UsageError{std::string(names) + " name the same file: " + Echo(echoSecond ? *second : *first)};
 }
 
+bool SvgResponse(const CliOptions& options)
+{
+    return options.response.format != nullptr && options.response.format->extension == ".svg";
+}
+
 void CheckNetlistOptions(const CliOptions& options)
 {
     const NetlistOptions& netlist = options.netlist;
     if (!netlist.path) {
-        if (netlist.page || netlist.built)
+        if (netlist.built)
             throw UsageError{"--page and --built go with --netlist"};
+        // One page of the plot: --page is the netlist's and the SVG's.
+        if (netlist.page && !SvgResponse(options))
+            throw UsageError{"--page goes with --netlist or an SVG --response"};
         return;
     }
     if (!netlist.page)
@@ -194,7 +202,7 @@ int Run(int argc, char** argv)
                           + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
     }
-    if (options.netlist.path && evaluation.Analysed())
+    if (options.netlist.page && evaluation.Analysed())
         if (const auto fault = NetlistUsageFault(options, evaluation)) {
             Print(stderr, "crossover-calc: " + *fault + "\nTry 'crossover-calc --help' for more information.\n");
             return kUsageError;
@@ -259,7 +267,13 @@ int Run(int argc, char** argv)
         const std::string& path = *options.response.path;
         const ResponseFormat& format = *options.response.format;
         const char separator = crossover::DecimalSeparator();
-        if (const auto reason = WriteFileAtomically(path, [&](std::ostream& out) { format.write(out, *report, separator); })) {
+        const auto write = [&](std::ostream& out) {
+            if (options.netlist.page && SvgResponse(options))
+                out << ResponsePageSvg(*report, *options.netlist.page);
+            else
+                format.write(out, *report, separator);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

@@ -189,7 +189,10 @@ const Option kNetlistOptions[] = {
      "resistances and each driver's model with its networks, a 1 V AC source, an .ac analysis over the grid and a "
      ".print of every driver's voltage; a measured impedance is its nominal resistance there",
      NetlistFile},
-    {"--page", "ID", "the netlist's page: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3)", NetlistPage},
+    {"--page", "ID",
+     "the netlist's page: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3); with an SVG --response, the "
+     "one page it draws",
+     NetlistPage},
     {"--built", "", "the netlist's parts as built from the standard values of --series", NetlistBuilt},
 };
 

@@ -70,4 +70,13 @@ crossover::plot::PlotInput ResponsePlotInput(const ResponseReport& report)
 
 std::string ResponseSvg(const ResponseReport& report) { return crossover::plot::PlotSvg(ResponsePlotInput(report)); }
 
+std::string ResponsePageSvg(const ResponseReport& report, const std::string& pageId)
+{
+    crossover::plot::PlotView view;
+    for (std::size_t row = 0; row < report.exact.pages.size(); ++row)
+        if (PageId(report.exact.pages[row]) == pageId)
+            view.page = row;
+    return crossover::plot::PlotSvg(ResponsePlotInput(report), view);
+}
+
 }  // namespace crossover::report
