@@ -725,7 +725,8 @@ void PlotLayout::DrawLegend(Painter& painter) const
     const auto item = [&](double y, const Pen& pen, std::string_view label) {
         painter.Line({x, y - 4}, {x + 26, y - 4}, pen);
         painter.Text({x + 32, y}, label, Style(12));
-        x += 44 + 7.0 * static_cast<double>(label.size());
+        // One page's legend is spaced by its letters, which leaves room for the longer words of as built.
+        x += view_.page ? 44 + TextWidth(label, 12) : 44 + 7.0 * static_cast<double>(label.size());
     };
     bool present[3] = {};
     for (const PageResponse& page : input_.exact->pages)
@@ -788,8 +789,9 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
     const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
     painter.Text({first.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
-    // Alone, the load panel is named by its scale; the page's caption stands over it.
-    if (load != nullptr && load != &first)
+    // Alone, the load panel is named by its scale; the page's caption stands over it. One
+    // page beside the column has no room for a name and the warning both: the warning says more.
+    if (load != nullptr && load != &first && !(view_.page && LoadBelowLimit(load->row)))
         painter.Text({load->box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {
@@ -800,8 +802,13 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
             if (tick.labelled)
                 painter.Text({x, panel->box.bottom + 14}, tick.label, Style(10, kLabelColour, Anchor::Middle));
         }
-        painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
-                     Style(11, kLabelColour, Anchor::Middle));
+        // Once under a column: a panel under another has only the gap of its tick labels above it.
+        const bool above = std::any_of(panels.begin(), panels.end(), [&](const Panel* other) {
+            return other->box.left == panel->box.left && other->box.top > panel->box.bottom;
+        });
+        if (!above)
+            painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
+                         Style(11, kLabelColour, Anchor::Middle));
     }
     for (const Panel* panel : panels)
         switch (panel->kind) {
@@ -851,7 +858,7 @@ void PlotLayout::DrawLevelPanel(Painter& painter, const Panel& panel) const
     // Grid every 10 dB down from the top; the top edge keeps a label of its own.
     std::vector<double> levels;
     for (double db = 10 * std::floor(panel.topValue / 10); db >= panel.bottomValue; db -= 10)
-        if (panel.topValue - db > 3)
+        if (panel.Y(db) - panel.box.top > 11)
             levels.push_back(db);
     DrawValueAxis(painter, panel, levels, input_.decimalSeparator, spl_ ? "Úroveň [dB SPL]" : "Úroveň [dB]", 40);
     // A gain above 0 dB is a rise, so it keeps its sign; a sound pressure level has none.
@@ -1044,6 +1051,15 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
     }
 }
 
+bool PlotLayout::LoadBelowLimit(std::size_t row) const
+{
+    const auto& limit = input_.loadLimitOhms;
+    const auto below = [&](const Response* response) {
+        return response != nullptr && limit && response->pages[row].minimumLoadOhms < *limit;
+    };
+    return (view_.visible.exact && below(input_.exact)) || (view_.visible.asBuilt && below(input_.asBuilt));
+}
+
 void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
 {
     const char separator = input_.decimalSeparator;
@@ -1056,7 +1072,7 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
     if (input_.asBuilt && view_.visible.asBuilt)
         minima.push_back({&input_.asBuilt->pages[panel.row], true});
 
-    if (std::any_of(minima.begin(), minima.end(), [&](const auto& m) { return below(*m.first); })) {
+    if (LoadBelowLimit(panel.row)) {
         const std::string ohms = Short(*limit, separator) + " Ω";
         const double y = panel.Y(*limit);
         painter.Line({panel.box.left, y}, {panel.box.right, y}, {kWarningColour, 1, {2, 2}});

@@ -160,6 +160,8 @@ private:
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
     // The lowest load and its limit, and what the panel's scale cuts off.
     void DrawLoadNotes(Painter& painter, const Panel& panel) const;
+    // Whether a lowest load shown on the page lies below the limit.
+    bool LoadBelowLimit(std::size_t row) const;
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
 };
