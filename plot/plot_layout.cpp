@@ -146,6 +146,33 @@ const Panel* Find(const std::vector<const Panel*>& panels, PanelKind kind)
     return nullptr;
 }
 
+// The highest finite level of a trace within [from, to], -inf without one. The level grows
+// with |value|: the loudest point is found without a logarithm, and only its level taken.
+long double HighestLevel(const analysis::Trace& trace, const std::vector<long double>& f, long double from,
+                         long double to)
+{
+    std::optional<std::size_t> loudest;
+    long double largest = 0;
+    for (std::size_t i = 0; i < trace.values.size() && i < f.size(); ++i) {
+        const analysis::Complex z = trace.values[i];
+        if (f[i] >= from && f[i] <= to && std::isfinite(z.real()) && std::isfinite(z.imag()) && std::norm(z) > largest) {
+            largest = std::norm(z);
+            loudest = i;
+        }
+    }
+    long double highest = -std::numeric_limits<long double>::infinity();
+    if (!loudest)
+        return highest;
+    if (const long double level = trace.Slice(*loudest, 1).LevelsDb().front(); std::isfinite(level))
+        return level;
+    // A power beyond the range of the arithmetic has no level: the others' highest, point by point.
+    const std::vector<long double> levels = LevelSeries(trace).values;
+    for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
+        if (std::isfinite(levels[i]) && f[i] >= from && f[i] <= to)
+            highest = std::max(highest, levels[i]);
+    return highest;
+}
+
 // Panel::Y without its floating-point scope, for the many points of a curve drawn under one.
 double UnscopedY(const Panel& panel, long double value)
 {
@@ -552,10 +579,19 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     for (const long double z : input.impedance)
         nominal = std::max(nominal, z);
     for (const Response* response : responses)
-        for (const PageResponse& page : response->pages)
-            for (const long double z : MagnitudeSeries(page.load).values)
-                if (std::isfinite(z))
-                    largest = std::max(largest, z);
+        for (const PageResponse& page : response->pages) {
+            // The largest |value| is found on the squares, and only its root taken.
+            long double power = 0;
+            for (const analysis::Complex z : page.load.values)
+                if (std::isfinite(z.real()) && std::isfinite(z.imag()))
+                    power = std::max(power, std::norm(z));
+            if (std::isfinite(power))
+                largest = std::max(largest, std::sqrt(power));
+            else
+                for (const long double z : MagnitudeSeries(page.load).values)
+                    if (std::isfinite(z))
+                        largest = std::max(largest, z);
+        }
     double shown = static_cast<double>(std::min(largest, 3 * nominal));
     if (!(shown > 0))
         shown = nominal > 0 ? static_cast<double>(nominal) : 1;
@@ -599,12 +635,8 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
             std::vector<const analysis::Trace*> traces{&SumLevel(page)};
             for (const SectionResponse& section : page.sections)
                 traces.push_back(&SectionLevel(section));
-            for (const analysis::Trace* trace : traces) {
-                const std::vector<long double> levels = LevelSeries(*trace).values;
-                for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
-                    if (std::isfinite(levels[i]) && f[i] >= from && f[i] <= to)
-                        highest = std::max(highest, levels[i]);
-            }
+            for (const analysis::Trace* trace : traces)
+                highest = std::max(highest, HighestLevel(*trace, f, from, to));
         }
     double levelTop = kLevelTop;
     double levelBottom = kLevelBottom;
