@@ -254,10 +254,10 @@ private:
         if (const std::optional<std::string> page = OptionalText(fields, "page", "plot"))
             plot.page = *page == "all" ? std::nullopt : page;
         if (const JsonValue* panels = Find(fields, "panels")) {
-            plot.level = plot.phase = plot.load = plot.groupDelay = false;
-            bool* const flags[] = {&plot.level, &plot.phase, &plot.load, &plot.groupDelay};
-            for (const std::size_t panel : Choices(*panels, "plot.panels", {"level", "phase", "load", "groupDelay"},
-                                                   "level, phase, load or groupDelay"))
+            plot.level = plot.phase = plot.load = plot.groupDelay = plot.step = false;
+            bool* const flags[] = {&plot.level, &plot.phase, &plot.load, &plot.groupDelay, &plot.step};
+            for (const std::size_t panel : Choices(*panels, "plot.panels", {"level", "phase", "load", "groupDelay", "step"},
+                                                   "level, phase, load, groupDelay or step"))
                 *flags[panel] = true;
         }
         return plot;

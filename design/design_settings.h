@@ -79,6 +79,7 @@ struct PlotSettings {
     bool phase = false;
     bool load = true;
     bool groupDelay = false;
+    bool step = false;
 
     bool operator==(const PlotSettings&) const = default;
 };

@@ -173,7 +173,8 @@ std::string DesignJson(const DesignSettings& design, char separator)
         const std::pair<bool, std::string_view> named[] = {{design.plot.level, "level"},
                                                            {design.plot.phase, "phase"},
                                                            {design.plot.load, "load"},
-                                                           {design.plot.groupDelay, "groupDelay"}};
+                                                           {design.plot.groupDelay, "groupDelay"},
+                                                           {design.plot.step, "step"}};
         for (const auto& [shown, name] : named)
             if (shown)
                 panels.push_back(name);

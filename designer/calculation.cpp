@@ -105,6 +105,10 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.parts = analysed ? std::move(evaluation.parts) : std::nullopt;
     out.bandWanted = analysed ? evaluation.bandWanted : std::nullopt;
     out.frequencies = analysed ? out.report.exact.frequencies : std::vector<long double>{};
+    // The step takes its own uniform grid: only while its panel is shown.
+    out.step = analysed && settings.plot.step
+                   ? std::optional(analysis::AnalyseStep(*out.design, out.inversion, analysis::StepRequest{}))
+                   : std::nullopt;
 }
 
 }  // namespace crossover::designer

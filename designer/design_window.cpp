@@ -329,7 +329,8 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
     design::DesignSettings others = settings_;
     others.notes = settings.notes;
     others.plot = settings.plot;
-    const bool delaysWanted = settings.plot.groupDelay && !settings_.plot.groupDelay;
+    const bool delaysWanted = (settings.plot.groupDelay && !settings_.plot.groupDelay)
+                              || (settings.plot.step && !settings_.plot.step);
     const bool viewOnly = others == settings && settings != settings_ && !delaysWanted;
     settings_ = settings;
     inputs_->Show(settings_);
@@ -365,10 +366,12 @@ void DesignWindow::Recalculate()
     parts_->Show(partsStale ? *lastAnalysed_ : calculation_, partsStale);
     const QString why =
         calculation_.problems.empty() ? QString() : QString::fromStdString(calculation_.problems.front().text);
+    const auto step = [](const Calculation& calculation) { return calculation.step ? &*calculation.step : nullptr; };
     if (calculation_.Analysed() || !lastAnalysed_)
-        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why);
+        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why, PlotWidget::Current,
+                           step(calculation_));
     else
-        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale);
+        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale, step(*lastAnalysed_));
     ShowSummary();
     if (bandStop_)
         *bandStop_ = true;  // its end starts the newest calculation's band
@@ -424,7 +427,8 @@ void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::Tolera
     }
     if (band) {
         calculation_.report.bands = std::move(*band);
-        plot_->Plot().Show(&calculation_.report, QString());
+        plot_->Plot().Show(&calculation_.report, QString(), PlotWidget::Current,
+                           calculation_.step ? &*calculation_.step : nullptr);
     } else {
         bandFailure_ = failure;
     }
@@ -761,7 +765,8 @@ bool DesignWindow::ExportResponse(const QString& path)
             return ExportFailed(WhyNoBand(error));
         }
         bandFailure_.clear();
-        plot_->Plot().Show(&calculation_.report, QString());
+        plot_->Plot().Show(&calculation_.report, QString(), PlotWidget::Current,
+                           calculation_.step ? &*calculation_.step : nullptr);
         ShowSummary();
     }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
@@ -769,7 +774,8 @@ bool DesignWindow::ExportResponse(const QString& path)
         return ExportFailed(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        const plot::PlotInput input = ResponsePlotInput(calculation_.report);
+        plot::PlotInput input = ResponsePlotInput(calculation_.report);
+        input.step = calculation_.step ? &*calculation_.step : nullptr;
         const plot::PlotLayout layout(input, plot_->Plot().View());
         QImage image(int(std::ceil(layout.Width())), int(std::ceil(layout.Height())), QImage::Format_RGB32);
         {

@@ -39,7 +39,8 @@ struct PanelSwitch {
 const PanelSwitch kPanels[] = {{"Úroveň", &design::PlotSettings::level},
                                {"&Fáza", &design::PlotSettings::phase},
                                {"Záťaž zosilňovača", &design::PlotSettings::load},
-                               {"Skupinové oneskorenie", &design::PlotSettings::groupDelay}};
+                               {"Skupinové oneskorenie", &design::PlotSettings::groupDelay},
+                               {"Odozva na skok", &design::PlotSettings::step}};
 static_assert(std::size(kPanels) == plot::kPanelKinds);
 
 const char* const kHint = "Ukážte myšou na krivku; koliesko a ťahanie menia rozsah, dvojklik ho vráti.";

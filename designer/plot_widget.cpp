@@ -64,6 +64,7 @@ QString ValueText(plot::PanelKind kind, bool spl, const analysis::Trace& trace, 
         return std::isfinite(ms) ? Number(ms) + QStringLiteral(" ms") : QStringLiteral("—");
     }
     case plot::PanelKind::Load: break;
+    case plot::PanelKind::Step: break;  // read apart, from the time samples
     }
     return Number(std::abs(value)) + QStringLiteral(" Ω");
 }
@@ -77,9 +78,11 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
     setMinimumSize(320, 200);
 }
 
-void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown)
+void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown,
+                      const analysis::StepResponse* step)
 {
     report_ = report != nullptr && !report->exact.pages.empty() ? report : nullptr;
+    step_ = report_ != nullptr ? step : nullptr;
     why_ = why;
     stale_ = shown == Stale;
     // A zoomed range stays while the design changes, as long as the grid does.
@@ -141,8 +144,10 @@ void PlotWidget::Relayout()
             if (pages_[i].first == *page_)
                 view_.page = i;
     }
-    if (report_ != nullptr)
+    if (report_ != nullptr) {
         input_ = ResponsePlotInput(*report_);
+        input_.step = step_;
+    }
     Refit();
     SetReadout(QString());
 }
@@ -264,9 +269,25 @@ QString PlotWidget::ReadoutAt(QPointF widget) const
     const plot::Panel* panel = layout_->PanelAt(LayoutPoint(widget));
     if (panel == nullptr)
         return {};
+    const analysis::PageResponse& page = report_->exact.pages[panel->row];
+    if (panel->kind == plot::PanelKind::Step) {
+        if (step_ == nullptr || panel->row >= step_->pages.size())
+            return {};
+        const analysis::PageStep& steps = step_->pages[panel->row];
+        const bool spl = layout_->Spl() && !steps.splSum.empty();
+        const std::vector<double>& sum = spl ? steps.splSum : steps.sum;
+        // The sample nearest the time under the mouse; each stands for the end of its interval.
+        const double ms = panel->TimeAt(LayoutPoint(widget).x);
+        const double n = ms * double(step_->sampleRateHz) / 1000 + double(step_->points / 2) - 0.5;
+        if (sum.empty() || !(n >= 0) || n > double(sum.size() - 1))
+            return {};
+        const std::size_t k = std::size_t(std::lround(n));
+        return QStringLiteral("%1 ms, %2: %3 %4")
+            .arg(Number(step_->TimeMs(k)), Text(PageCaptionOf(page)), spl ? tr("skok súčtu SPL") : tr("skok súčtu"),
+                 Number(sum[k]) + (spl ? QStringLiteral(" Pa") : QStringLiteral(" V")));
+    }
     const long double f = panel->FrequencyAt(LayoutPoint(widget).x);
     const std::size_t i = NearestIndex(report_->exact.frequencies, f);
-    const analysis::PageResponse& page = report_->exact.pages[panel->row];
     const analysis::PageResponse* built = report_->asBuilt && view_.visible.asBuilt
                                               ? &report_->asBuilt->pages[panel->row]
                                               : nullptr;

@@ -27,7 +27,9 @@ public:
     enum Shown { Current, Stale };
     // The report must live until the next Show; none leaves the plot empty with `why`.
     // Stale curves are drawn greyed, with `why` over them.
-    void Show(const engine::ResponseReport* report, const QString& why = QString(), Shown shown = Current);
+    // The step responses, when given, are the report's pages' and must live as long.
+    void Show(const engine::ResponseReport* report, const QString& why = QString(), Shown shown = Current,
+              const analysis::StepResponse* step = nullptr);
 
     // Leaves the plot white in the window's first frame and draws it in the next,
     // then calls `then`: a starting program shows its window sooner.
@@ -86,6 +88,7 @@ private:
     QString ReadoutAt(QPointF widget) const;
 
     const engine::ResponseReport* report_ = nullptr;
+    const analysis::StepResponse* step_ = nullptr;
     std::pair<long double, long double> grid_{0, 0};  // of the last plot, for keeping its zoom
     QString why_;
     bool stale_ = false;

@@ -38,7 +38,12 @@ struct ColumnPanel {
     double height;
 };
 constexpr ColumnPanel kColumn[] = {
-    {PanelKind::Level, kLevelHeight}, {PanelKind::Phase, kPhaseHeight}, {PanelKind::GroupDelay, kDelayHeight}};
+    {PanelKind::Level, kLevelHeight},
+    {PanelKind::Phase, kPhaseHeight},
+    {PanelKind::GroupDelay, kDelayHeight},
+    {PanelKind::Step, kDelayHeight}};
+// A step panel shows at least this many samples after the start.
+constexpr std::size_t kFewestStepSamples = 16;
 // One page: its lowest loads in lines under the load panel's frequency labels.
 constexpr double kMinimaFoot = 44;
 constexpr double kRowFoot = 58;
@@ -500,6 +505,10 @@ double Panel::Y(long double value) const
     return UnscopedY(*this, value);
 }
 
+double Panel::XOfTime(double ms) const { return box.left + (ms - time.first) / (time.second - time.first) * (box.right - box.left); }
+
+double Panel::TimeAt(double x) const { return time.first + (x - box.left) / (box.right - box.left) * (time.second - time.first); }
+
 double Panel::ValueAt(double y) const
 {
     const FloatingPointScope scope;
@@ -658,6 +667,8 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const double columnRight = load ? levelRight : loadRight;
     const double loadLeft = column.empty() ? kPanelLeft : kLoadLeft + (levelRight - kLevelRight);
     const auto [delayBottom, delayTop] = DelayScale(from, to);
+    std::pair<double, double> stepTime{-0.1, 1}, stepValues{0, 1};
+    StepScale(stepTime, stepValues);
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t row = rows_[r];
         const double top = rowTop_ + rowHeight_ * static_cast<double>(r) + kRowHead;
@@ -665,10 +676,12 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         for (std::size_t i = 0; i < column.size(); ++i) {
             const double panelTop = i == 0 ? top : bottom + kPhaseGap;
             const double panelBottom = panelTop + column[i].height * stretch;
-            const auto [low, high] = column[i].kind == PanelKind::Level   ? std::pair{levelBottom, levelTop}
-                                     : column[i].kind == PanelKind::Phase ? std::pair{-180.0, 180.0}
-                                                                          : std::pair{delayBottom, delayTop};
+            const auto [low, high] = column[i].kind == PanelKind::Level        ? std::pair{levelBottom, levelTop}
+                                     : column[i].kind == PanelKind::Phase      ? std::pair{-180.0, 180.0}
+                                     : column[i].kind == PanelKind::GroupDelay ? std::pair{delayBottom, delayTop}
+                                                                               : stepValues;
             panels_.push_back({row, column[i].kind, {kPanelLeft, panelTop, columnRight, panelBottom}, axis, low, high});
+            panels_.back().time = stepTime;
             bottom = panelBottom;
         }
         if (load) {
@@ -827,6 +840,9 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         painter.Text({load->box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {
+        // A step panel's scale across is time, drawn with the panel.
+        if (panel->kind == PanelKind::Step)
+            continue;
         for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator)) {
             const double x = panel->X(tick.frequency);
             painter.Line({x, panel->box.top}, {x, panel->box.bottom},
@@ -848,6 +864,7 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         case PanelKind::Phase: DrawPhasePanel(painter, *panel); break;
         case PanelKind::Load: DrawLoadPanel(painter, *panel); break;
         case PanelKind::GroupDelay: DrawDelayPanel(painter, *panel); break;
+        case PanelKind::Step: DrawStepPanel(painter, *panel); break;
         }
     DrawExtrapolated(painter, panels);
     DrawCrossovers(painter, panels, false);
@@ -918,6 +935,79 @@ void PlotLayout::DrawDelayPanel(Painter& painter, const Panel& panel) const
     for (double ms = panel.bottomValue; ms <= panel.topValue + 1e-9 * delayStep_; ms += delayStep_)
         delays.push_back(std::fabs(ms) < 1e-9 * delayStep_ ? 0 : ms);
     DrawValueAxis(painter, panel, delays, input_.decimalSeparator, "Oneskorenie [ms]", 40);
+}
+
+const std::vector<double>* PlotLayout::StepSum(std::size_t row) const
+{
+    if (input_.step == nullptr || row >= input_.step->pages.size())
+        return nullptr;
+    const analysis::PageStep& page = input_.step->pages[row];
+    const std::vector<double>& sum = spl_ && !page.splSum.empty() ? page.splSum : page.sum;
+    return sum.empty() ? nullptr : &sum;
+}
+
+void PlotLayout::StepScale(std::pair<double, double>& time, std::pair<double, double>& values)
+{
+    stepStep_ = 0.2;
+    if (!view_.Shows(PanelKind::Step) || input_.step == nullptr)
+        return;
+    // From a tenth before the start to where the sums stay within 1 % of their peak
+    // about their final value, and half as long again: what happens, not the long rest.
+    const std::size_t points = input_.step->points, start = points / 2;
+    std::size_t settled = start;
+    double low = 0, high = 0;
+    for (const std::size_t row : rows_)
+        if (const std::vector<double>* sum = StepSum(row)) {
+            double peak = 0;
+            for (const double v : *sum)
+                peak = std::isfinite(v) ? std::max(peak, std::fabs(v)) : peak;
+            for (std::size_t n = sum->size(); n-- > start;)
+                if (std::fabs((*sum)[n] - sum->back()) > 0.01 * peak) {
+                    settled = std::max(settled, n + 1);
+                    break;
+                }
+        }
+    const std::size_t after = std::max((settled - start) * 3 / 2, kFewestStepSamples);
+    const std::size_t first = start - std::min(start, std::max(after / 10, std::size_t{2}));
+    const std::size_t end = std::min(points, start + after);
+    for (const std::size_t row : rows_)
+        if (const std::vector<double>* sum = StepSum(row))
+            for (std::size_t n = first; n < end && n < sum->size(); ++n)
+                if (std::isfinite((*sum)[n])) {
+                    low = std::min(low, (*sum)[n]);
+                    high = std::max(high, (*sum)[n]);
+                }
+    time = {static_cast<double>(input_.step->TimeMs(first)), static_cast<double>(input_.step->TimeMs(end - 1))};
+    if (!(high - low > 1e-12))
+        high = low + 1;
+    stepStep_ = NiceStep(high - low);
+    values = {stepStep_ * std::floor(low / stepStep_), stepStep_ * std::ceil(high / stepStep_ * 1.0001)};
+}
+
+void PlotLayout::DrawStepPanel(Painter& painter, const Panel& panel) const
+{
+    std::vector<double> values;
+    for (double v = panel.bottomValue; v <= panel.topValue + 1e-9 * stepStep_; v += stepStep_)
+        values.push_back(std::fabs(v) < 1e-9 * stepStep_ ? 0 : v);
+    const bool pascals = input_.step != nullptr && spl_ && StepSum(panel.row) != nullptr
+                         && !input_.step->pages[panel.row].splSum.empty();
+    DrawValueAxis(painter, panel, values, input_.decimalSeparator, pascals ? "Skok [Pa]" : "Skok [V]", 40);
+    // Time across in round steps, about six of them, each labelled.
+    const double span = panel.time.second - panel.time.first;
+    const double step = NiceStep(span * 5 / 6);
+    for (double ms = step * std::ceil(panel.time.first / step); ms <= panel.time.second; ms += step) {
+        const double x = panel.XOfTime(ms);
+        painter.Line({x, panel.box.top}, {x, panel.box.bottom}, std::fabs(ms) < 1e-9 * step ? Pen{"#999", 1} : Pen{"#e2e2e2", 0.8});
+        const std::string label = std::fabs(ms) < 1e-9 * step ? "0"
+                                  : ms < 0                    ? kMinus + Short(-ms, input_.decimalSeparator)
+                                                              : Short(ms, input_.decimalSeparator);
+        painter.Text({x, panel.box.bottom + 14}, label, Style(10, kLabelColour, Anchor::Middle));
+    }
+    painter.Text({(panel.box.left + panel.box.right) / 2, panel.box.bottom + 30}, "Čas [ms]",
+                 Style(11, kLabelColour, Anchor::Middle));
+    if (StepSum(panel.row) == nullptr)
+        painter.Text({(panel.box.left + panel.box.right) / 2, (panel.box.top + panel.box.bottom) / 2},
+                     "odozva na skok sa nepočítala", Style(11, kLabelColour, Anchor::Middle));
 }
 
 void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
@@ -994,6 +1084,26 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
             painter.PopClip();
         }
     };
+    // The step is the exact design's: a sum of one row.
+    const Panel* step = Find(panels, PanelKind::Step);
+    if (step && visible.exact && visible.sum)
+        if (const std::vector<double>* sum = StepSum(row)) {
+            Runs runs(1);
+            for (std::size_t n = 0; n < sum->size(); ++n) {
+                const double ms = static_cast<double>(input_.step->TimeMs(n));
+                if (ms < step->time.first || ms > step->time.second)
+                    continue;
+                if (!std::isfinite((*sum)[n])) {
+                    runs.emplace_back();
+                    continue;
+                }
+                runs.back().push_back({step->XOfTime(ms), UnscopedY(*step, (*sum)[n])});
+            }
+            std::erase_if(runs, [](const std::vector<Point>& run) { return run.empty(); });
+            painter.PushClip(step->box);
+            painter.Curve(runs, {kSumColour, 1.8});
+            painter.PopClip();
+        }
     if (input_.bands && visible.exact) {
         const analysis::PageBand& page = input_.bands->pages[row];
         const auto area = [&](const Panel& panel, const analysis::Band& band, const std::string& colour, bool level) {
@@ -1024,6 +1134,8 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
     const std::vector<long double>& f = input_.exact->frequencies;
     for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
         for (const Panel* panel : panels) {
+            if (panel->kind == PanelKind::Step)
+                continue;
             // The load does not hear the pressure, nor do electrical levels.
             const std::vector<bool> outside = Outside(driver, spl_ && panel->kind != PanelKind::Load, f.size());
             painter.PushClip(panel->box);
@@ -1047,8 +1159,15 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
         }
 }
 
-void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const
+void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& all, bool labels) const
 {
+    // Time has no crossover frequency.
+    std::vector<const Panel*> panels;
+    for (const Panel* panel : all)
+        if (panel->kind != PanelKind::Step)
+            panels.push_back(panel);
+    if (panels.empty())
+        return;
     const Panel& level = *panels.front();
     const char* const names3[] = {"fL", "fH"};
     // Labels that would overprint one another go a line lower.
@@ -1134,10 +1253,16 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
                      Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
         y += onePage ? 12 : -12;
     }
-    // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds.
+    // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds;
+    // where the crossovers' labels have that place, the panel being the row's only one across frequency,
+    // at the foot's other end.
+    const bool alone = std::none_of(panels_.begin(), panels_.end(), [&](const Panel& other) {
+        return other.row == panel.row && other.kind != PanelKind::Load && other.kind != PanelKind::Step;
+    });
     if (loadClipped_[panel.row])
-        painter.Text({panel.box.right - 4, panel.box.top + 12}, "orezané nad " + Short(panel.topValue, separator) + " Ω",
-                     Haloed(Style(10, kWarningColour, Anchor::End)));
+        painter.Text(alone ? Point{panel.box.left + 6, panel.box.bottom - 6} : Point{panel.box.right - 4, panel.box.top + 12},
+                     "orezané nad " + Short(panel.topValue, separator) + " Ω",
+                     Haloed(Style(10, kWarningColour, alone ? Anchor::Start : Anchor::End)));
 }
 
 std::string BuiltCaption(const std::string& seriesName) { return "ako postavené (" + seriesName + ")"; }

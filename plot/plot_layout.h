@@ -15,6 +15,7 @@
 #include "painter.h"
 #include "plot_elements.h"
 #include "response.h"
+#include "step_response.h"
 #include "tolerance.h"
 
 namespace crossover::plot {
@@ -59,6 +60,8 @@ struct PlotInput {
     const analysis::ToleranceBands* bands = nullptr;
     std::string bandNote;
     std::vector<PlotMeasured> measured;         // the measured ones
+    // The pages' step responses, in the pages' order, for the step panels; none leaves them empty.
+    const analysis::StepResponse* step = nullptr;
     char decimalSeparator = '.';
 };
 
@@ -72,13 +75,13 @@ struct VisibleTraces {
     bool asBuilt = true;
 };
 
-enum class PanelKind { Level, Phase, Load, GroupDelay };
-constexpr std::size_t kPanelKinds = 4;
+enum class PanelKind { Level, Phase, Load, GroupDelay, Step };
+constexpr std::size_t kPanelKinds = 5;
 
-// Which panels a row shows, by PanelKind: the level, phase and group delay one
-// under another, the amplifier's load beside them.
+// Which panels a row shows, by PanelKind: the level, phase, group delay and
+// step one under another, the amplifier's load beside them.
 using ShownPanels = std::array<bool, kPanelKinds>;
-constexpr ShownPanels kDefaultPanels{true, false, true, false};
+constexpr ShownPanels kDefaultPanels{true, false, true, false, false};
 
 struct PlotView {
     std::optional<std::pair<long double, long double>> range;  // Hz; the whole grid without it
@@ -96,13 +99,18 @@ struct PlotView {
 };
 
 // Where one panel lies and how its pixels map to frequency and value (dB,
-// degrees, ohms or milliseconds, linear from bottom to top).
+// degrees, ohms or milliseconds, linear from bottom to top); a step panel's
+// pixels map to time across, in `time`, and to volts or pascals up.
 struct Panel {
     std::size_t row;  // the index of the page in the responses
     PanelKind kind;
     Box box;
     FrequencyAxis axis;
     double bottomValue, topValue;
+    std::pair<double, double> time{0, 1};  // ms at the left and right edge of a step panel
+
+    double XOfTime(double ms) const;
+    double TimeAt(double x) const;
 
     double X(long double f) const;
     long double FrequencyAt(double x) const;
@@ -143,6 +151,7 @@ private:
     std::vector<Panel> panels_;
     std::vector<std::size_t> rows_;
     double delayStep_ = 0;
+    double stepStep_ = 0;
 
     // What the level and phase panels show of a section and of the sum: SPL where every page has it.
     const analysis::Trace& SectionLevel(const analysis::SectionResponse& section) const;
@@ -155,6 +164,11 @@ private:
     void DrawPhasePanel(Painter& painter, const Panel& panel) const;
     void DrawLoadPanel(Painter& painter, const Panel& panel) const;
     void DrawDelayPanel(Painter& painter, const Panel& panel) const;
+    void DrawStepPanel(Painter& painter, const Panel& panel) const;
+    // The step of the sum a row's step panel draws: SPL where the levels are; none without one.
+    const std::vector<double>* StepSum(std::size_t row) const;
+    // The step panels' time span in ms and their value scale over the pages drawn.
+    void StepScale(std::pair<double, double>& time, std::pair<double, double>& values);
     void DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
     // The lines across every panel of the row, or their labels in the level panel.
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;

@@ -214,13 +214,13 @@ TEST(DesignFile, ThePlotsPageAndPanelsReadBackAndTheDefaultIsLeftOut)
     "page": "all",
     "panels": ["level", "load"]
   })"},
-        {PlotSettings{"", false, false, false, false}, R"("plot": {
+        {PlotSettings{"", false, false, false, false, false}, R"("plot": {
     "page": "",
     "panels": []
   })"},
-        {PlotSettings{"LR4/BW3", false, false, true, true}, R"("plot": {
+        {PlotSettings{"LR4/BW3", false, false, true, true, true}, R"("plot": {
     "page": "LR4/BW3",
-    "panels": ["load", "groupDelay"]
+    "panels": ["load", "groupDelay", "step"]
   })"},
     };
     for (const auto& c : cases) {
@@ -335,8 +335,8 @@ TEST(DesignFile, ABadFileIsRefusedWithWhereAndWhy)
          "bad.json: realParts.dcr.12dB-LP-L1: given twice"},
         {File(", \"parts\": [\"12dB-LP-L1\"]"), "bad.json: parts: must be an object"},
         {File(", \"plot\": {\"page\": 18}"), "bad.json: plot.page: must be a text"},
-        {File(", \"plot\": {\"panels\": [\"step\"]}"),
-         "bad.json: plot.panels[0]: must be level, phase, load or groupDelay"},
+        {File(", \"plot\": {\"panels\": [\"impulse\"]}"),
+         "bad.json: plot.panels[0]: must be level, phase, load, groupDelay or step"},
         {File(", \"plot\": {\"zoom\": 2}"), "bad.json: plot.zoom: unknown field"},
         {File(", \"parts\": {\"12dB-LP-L1\": true}"), "bad.json: parts.12dB-LP-L1: must be a number or a text"},
         {File(", \"parts\": {\"PAD-R1\": 1, \"PAD-R1\": 2}"), "bad.json: parts.PAD-R1: given twice"},

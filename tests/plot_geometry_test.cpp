@@ -48,7 +48,12 @@ bool Inside(const TextBox& a, const crossover::plot::Box& b)
 
 // Three-way, modelled woofer with its networks, a pad, E12 parts and an alignment page;
 // crossovers close enough for the 18 dB page's load to fall below the amplifier's limit.
-crossover::engine::ResponseReport Report(const char* upper)
+struct Analysed {
+    crossover::engine::ResponseReport report;
+    crossover::analysis::StepResponse step;
+};
+
+Analysed Report(const char* upper)
 {
     crossover::design::DesignSettings settings;
     settings.bands = crossover::design::Bands::ThreeWay;
@@ -65,14 +70,18 @@ crossover::engine::ResponseReport Report(const char* upper)
     crossover::engine::Evaluation evaluation = crossover::engine::Evaluate(
         settings, {{"", true}, crossover::engine::BandDrawing::Now, crossover::analysis::Delays::With}, store);
     EXPECT_TRUE(evaluation.Analysed());
-    return std::move(*evaluation.report);
+    crossover::analysis::StepResponse step =
+        crossover::analysis::AnalyseStep(*evaluation.design, evaluation.inputs.grid.inversion, {});
+    return {std::move(*evaluation.report), std::move(step)};
 }
 
 TEST(OnePageGeometry, NoTextIsCutOverlapsAnotherOrCrossesAPanel)
 {
     for (const char* upper : {"4000", "700"}) {
-        const crossover::engine::ResponseReport report = Report(upper);
-        const crossover::plot::PlotInput input = crossover::report::ResponsePlotInput(report);
+        const Analysed analysed = Report(upper);
+        const crossover::engine::ResponseReport& report = analysed.report;
+        crossover::plot::PlotInput input = crossover::report::ResponsePlotInput(report);
+        input.step = &analysed.step;
         bool warned = false;
         for (std::size_t page = 0; page < report.exact.pages.size(); ++page)
             for (unsigned panels = 1; panels < 1u << crossover::plot::kPanelKinds; ++panels)

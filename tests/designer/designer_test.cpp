@@ -1073,6 +1073,35 @@ private Q_SLOTS:
         QVERIFY(!reopened.Modified());
     }
 
+    // The step panel has the step of every page analysed, and reads it in its time: the 6 dB
+    // page's electrical sum settles at the woofer's gain at 0 Hz, 1 V.
+    void TheStepPanelShowsAndReadsTheStepOfTheSum()
+    {
+        using crossover::plot::PanelKind;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(ThreeWayDesign());
+        QVERIFY(!window.Result().step);
+        window.PlotArea().PanelSwitches()[int(PanelKind::Step)]->click();
+        QVERIFY(window.Result().step.has_value());
+        QCOMPARE(window.Result().step->pages.size(), window.Result().report.exact.pages.size());
+        auto& plot = window.PlotArea().Plot();
+        const auto [from, to] = plot.Range();
+        const std::optional<QPointF> middle = plot.PointAt(0, PanelKind::Step, std::sqrt(from * to));
+        QVERIFY(middle.has_value());
+        Hover(plot, *middle);
+        const QRegularExpressionMatch read =
+            QRegularExpression(QStringLiteral("^([0-9.]+) ms, 6 dB/okt.: skok súčtu ([0-9.]+) V$")).match(plot.Readout());
+        QVERIFY2(read.hasMatch(), qPrintable(plot.Readout()));
+        QVERIFY2(read.captured(1).toDouble() > 0 && std::abs(read.captured(2).toDouble() - 1) < 0.05,
+                 qPrintable(plot.Readout()));
+        window.UndoStack().undo();
+        QVERIFY(!plot.View().Shows(PanelKind::Step));
+    }
+
     // A long readout wraps in a line of its own height: hovering never widens the window on a small screen.
     void HoveringNeverWidensTheWindow()
     {
