@@ -34,13 +34,14 @@ bool& Flag(plot::VisibleTraces& visible, int index)
 // The panels' switches, by plot::PanelKind, and the setting each one is.
 struct PanelSwitch {
     const char* caption;
+    const char* tip;
     bool design::PlotSettings::*shown;
 };
-const PanelSwitch kPanels[] = {{"Úroveň", &design::PlotSettings::level},
-                               {"&Fáza", &design::PlotSettings::phase},
-                               {"Záťaž zosilňovača", &design::PlotSettings::load},
-                               {"Skupinové oneskorenie", &design::PlotSettings::groupDelay},
-                               {"Odozva na skok", &design::PlotSettings::step}};
+const PanelSwitch kPanels[] = {{"Úroveň", "Úroveň sekcií a súčtu (SPL s meraniami tlaku)", &design::PlotSettings::level},
+                               {"&Fáza", "Fáza sekcií a súčtu", &design::PlotSettings::phase},
+                               {"Záťaž zosilňovača", "Impedancia, ktorú výhybka ukazuje zosilňovaču", &design::PlotSettings::load},
+                               {"Oneskorenie", "Skupinové oneskorenie sekcií a súčtu v ms", &design::PlotSettings::groupDelay},
+                               {"Skok", "Odozva súčtu na jednotkový skok v čase", &design::PlotSettings::step}};
 static_assert(std::size(kPanels) == plot::kPanelKinds);
 
 const char* const kHint = "Ukážte myšou na krivku; koliesko a ťahanie menia rozsah, dvojklik ho vráti.";
@@ -64,6 +65,7 @@ PlotPanel::PlotPanel(QWidget* parent) : QWidget(parent)
     lines[0]->addWidget(new QLabel(tr("Panely:")));
     for (const PanelSwitch& panel : kPanels) {
         auto* box = new QCheckBox(tr(panel.caption));
+        box->setToolTip(tr(panel.tip));
         box->setChecked(choice_.*panel.shown);
         connect(box, &QCheckBox::toggled, this, [this] { OnPanelToggled(); });
         lines[0]->addWidget(box);

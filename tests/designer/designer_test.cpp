@@ -1113,6 +1113,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int width = window.width();
+        QCOMPARE(width, 1366);
         QLabel& readout = *window.PlotArea().ReadoutLabel();
         const int height = readout.height();
         auto& plot = window.PlotArea().Plot();
