@@ -161,6 +161,11 @@ void CheckDistinctOutputs(const CliOptions& options)
             throw UsageError{std::string(names) + " name the same file: " + Echo(echoSecond ? *second : *first)};
 }
 
+bool SvgResponse(const CliOptions& options)
+{
+    return options.response.format != nullptr && options.response.format->extension == ".svg";
+}
+
 void CheckNetlistOptions(const CliOptions& options)
 {
     const NetlistOptions& netlist = options.netlist;
@@ -175,8 +180,9 @@ void CheckNetlistOptions(const CliOptions& options)
     if (!netlist.path) {
         if (netlist.built)
             throw UsageError{"--built goes with --netlist"};
-        if (netlist.page && !options.buildSheet.path)
-            throw UsageError{"--page goes with --netlist or --build-sheet"};
+        // One page of the plot: --page is the netlist's, the build sheet's and the SVG's.
+        if (netlist.page && !options.buildSheet.path && !SvgResponse(options))
+            throw UsageError{"--page goes with --netlist, --build-sheet or an SVG --response"};
         return;
     }
     if (!netlist.page)
@@ -317,7 +323,7 @@ int Run(int argc, char** argv)
                           + "\nTry 'crossover-calc --help' for more information.\n");
         return kUsageError;
     }
-    if ((options.netlist.path || options.buildSheet.path) && evaluation.Analysed())
+    if (options.netlist.page && evaluation.Analysed())
         if (const auto fault = NetlistUsageFault(options, evaluation)) {
             Print(stderr, "crossover-calc: " + *fault + "\nTry 'crossover-calc --help' for more information.\n");
             return kUsageError;
@@ -405,7 +411,13 @@ int Run(int argc, char** argv)
         const std::string& path = *options.response.path;
         const ResponseFormat& format = *options.response.format;
         const char separator = crossover::DecimalSeparator();
-        if (const auto reason = WriteFileAtomically(path, [&](std::ostream& out) { format.write(out, *report, separator); })) {
+        const auto write = [&](std::ostream& out) {
+            if (options.netlist.page && SvgResponse(options))
+                out << ResponsePageSvg(*report, *options.netlist.page);
+            else
+                format.write(out, *report, separator);
+        };
+        if (const auto reason = WriteFileAtomically(path, write)) {
             Print(stderr, "crossover-calc: cannot write " + path + ": " + *reason + "\n");
             return kCannotCreate;
         }

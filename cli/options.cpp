@@ -219,7 +219,8 @@ const Option kNetlistOptions[] = {
      ".print of every driver's voltage; a measured impedance is its nominal resistance there",
      NetlistFile},
     {"--page", "ID",
-     "the page of the netlist and the build sheet: 6dB, 12dB, 18dB or the alignment page's name (LR4, LR4/BW3)",
+     "the page of the netlist and the build sheet, and the one page an SVG --response draws: 6dB, 12dB, 18dB or "
+     "the alignment page's name (LR4, LR4/BW3)",
      NetlistPage},
     {"--built", "", "the netlist's parts as built from the standard values of --series", NetlistBuilt},
 };

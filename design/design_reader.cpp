@@ -44,7 +44,7 @@ public:
         CheckFormat(First(root, "format"));
         CheckVersion(First(root, "version"));
         const Members top = Object(root, "", {"format", "version", "title", "notes", "system", "drivers", "compensation",
-                                              "series", "invert", "grid", "alignment", "realParts", "parts"});
+                                              "series", "invert", "grid", "alignment", "realParts", "parts", "plot"});
         DesignSettings design;
         design.title = OptionalText(top, "title", "").value_or("");
         design.notes = OptionalText(top, "notes", "").value_or("");
@@ -73,6 +73,8 @@ public:
                 if (!design.parts.emplace(id, Typed(value, Child("parts", id))).second)
                     Fail(Child("parts", id), DesignFault::GivenTwice, "given twice");
         }
+        if (const JsonValue* plot = Find(top, "plot"))
+            design.plot = ReadPlot(*plot);
         return design;
     }
 
@@ -243,6 +245,22 @@ private:
         for (const std::size_t network : Choices(value, "compensation", {"zobel", "notch"}, "zobel or notch"))
             (network == 0 ? choice.zobel : choice.notch) = true;
         return choice;
+    }
+
+    PlotSettings ReadPlot(const JsonValue& value) const
+    {
+        const Members fields = Object(value, "plot", {"page", "panels"});
+        PlotSettings plot;
+        if (const std::optional<std::string> page = OptionalText(fields, "page", "plot"))
+            plot.page = *page == "all" ? std::nullopt : page;
+        if (const JsonValue* panels = Find(fields, "panels")) {
+            plot.level = plot.phase = plot.load = plot.groupDelay = plot.step = false;
+            bool* const flags[] = {&plot.level, &plot.phase, &plot.load, &plot.groupDelay, &plot.step};
+            for (const std::size_t panel : Choices(*panels, "plot.panels", {"level", "phase", "load", "groupDelay", "step"},
+                                                   "level, phase, load, groupDelay or step"))
+                *flags[panel] = true;
+        }
+        return plot;
     }
 
     analysis::Inversion ReadInversion(const JsonValue& value) const

@@ -69,6 +69,21 @@ inline bool operator==(analysis::NetworkChoice a, analysis::NetworkChoice b)
     return a.zobel == b.zobel && a.notch == b.notch;
 }
 
+// What the designer's plot shows, kept with the design so that it opens as it was left.
+struct PlotSettings {
+    // The page shown alone, by its id in the response files ("18dB", "LR4"); empty:
+    // the alignment page when the design has one, else the first. Absent: every page.
+    std::optional<std::string> page = std::string();
+    // The panels, each a row shows.
+    bool level = true;
+    bool phase = false;
+    bool load = true;
+    bool groupDelay = false;
+    bool step = false;
+
+    bool operator==(const PlotSettings&) const = default;
+};
+
 struct DesignSettings {
     std::string title;
     std::string notes;
@@ -94,6 +109,7 @@ struct DesignSettings {
     // Parts given a value of the user's choosing in place of the computed one,
     // by part id ("12dB-LP-L1", "PAD-R1", "woofer-Rz", "LR4-LP-L1"), in the listing's units.
     std::map<std::string, std::string> parts;
+    PlotSettings plot;  // a file without it: the default
 
     bool operator==(const DesignSettings&) const = default;
 };

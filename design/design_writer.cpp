@@ -166,6 +166,21 @@ std::string DesignJson(const DesignSettings& design, char separator)
             parts.Typed(id, value);
         file.Add("parts", parts.Take());
     }
+    if (design.plot != PlotSettings{}) {
+        ObjectBuilder plot(separator);
+        plot.Text("page", design.plot.page.value_or("all"));
+        std::vector<std::string_view> panels;
+        const std::pair<bool, std::string_view> named[] = {{design.plot.level, "level"},
+                                                           {design.plot.phase, "phase"},
+                                                           {design.plot.load, "load"},
+                                                           {design.plot.groupDelay, "groupDelay"},
+                                                           {design.plot.step, "step"}};
+        for (const auto& [shown, name] : named)
+            if (shown)
+                panels.push_back(name);
+        plot.List("panels", panels);
+        file.Add("plot", plot.Take());
+    }
     return detail::PrintJson(file.Take());
 }
 

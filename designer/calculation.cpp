@@ -62,7 +62,10 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
 {
     const FloatingPointScope scope;
     // The band takes long enough to hold up typing: the window draws it apart.
-    const engine::EvaluationContext context{{folder, true}, engine::BandDrawing::Apart};
+    // The group delays cost a third more of the analysis: only while their panel is shown.
+    const engine::EvaluationContext context{{folder, true},
+                                            engine::BandDrawing::Apart,
+                                            settings.plot.groupDelay ? analysis::Delays::With : analysis::Delays::Without};
     design::DesignSettings calculated = CalculatorSettings(settings);
     engine::Evaluation evaluation = engine::Evaluate(calculated, context, *out.measurements);
     // A part's value stays typed while the design has no such part (the pad
@@ -102,6 +105,10 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.parts = analysed ? std::move(evaluation.parts) : std::nullopt;
     out.bandWanted = analysed ? evaluation.bandWanted : std::nullopt;
     out.frequencies = analysed ? out.report.exact.frequencies : std::vector<long double>{};
+    // The step takes its own uniform grid: only while its panel is shown.
+    out.step = analysed && settings.plot.step
+                   ? std::optional(analysis::AnalyseStep(*out.design, out.inversion, analysis::StepRequest{}))
+                   : std::nullopt;
 }
 
 }  // namespace crossover::designer

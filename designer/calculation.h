@@ -14,6 +14,7 @@
 #include "report_types.h"
 #include "response.h"
 #include "standard_values.h"
+#include "step_response.h"
 #include "tolerance.h"
 
 namespace crossover::designer {
@@ -40,6 +41,8 @@ struct Calculation {
     std::map<std::string, long double> computed;
     // The windings and the stress, when analysed and the design asks for them.
     std::optional<engine::PartsReport> parts;
+    // The pages' step responses, when analysed and the plot shows them.
+    std::optional<analysis::StepResponse> step;
 
     // The tolerances' band, when the design asks for one: drawing its networks
     // takes a quarter of a second, so it is left out of the analysis and drawn

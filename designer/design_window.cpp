@@ -198,6 +198,7 @@ DesignWindow::DesignWindow(UserDialogs& dialogs, QWidget* parent) : QMainWindow(
     connect(inputs_, &InputsPanel::FileWanted, this, &DesignWindow::ChooseMeasurement);
     connect(parts_, &PartsView::ResistanceEdited, this, &DesignWindow::OnResistanceEdited);
     connect(parts_, &PartsView::ValueEdited, this, &DesignWindow::OnValueEdited);
+    connect(plot_, &PlotPanel::ChoiceChanged, this, &DesignWindow::OnPlotChosen);
     // A measurement saved anew by the program that took it shows at once.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { Recalculate(); });
     // An editor saves by deleting the file and writing it anew: its folder tells when it is back.
@@ -434,10 +435,12 @@ void DesignWindow::ShowCurves()
     UpdateComparisonActions();
     const QString why =
         calculation_.problems.empty() ? QString() : QString::fromStdString(calculation_.problems.front().text);
+    const auto step = [](const Calculation& calculation) { return calculation.step ? &*calculation.step : nullptr; };
     if (calculation_.Analysed() || !lastAnalysed_)
-        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why);
+        plot_->Plot().Show(calculation_.Analysed() ? &calculation_.report : nullptr, why, PlotWidget::Current,
+                           step(calculation_));
     else
-        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale);
+        plot_->Plot().Show(&lastAnalysed_->report, why, PlotWidget::Stale, step(*lastAnalysed_));
 }
 
 void DesignWindow::FillRecentMenu()
@@ -501,21 +504,38 @@ void DesignWindow::OnNotesEdited()
     undo_.push(new EditCommand(*this, settings_, std::move(after), kNotesKey));
 }
 
+void DesignWindow::OnPlotChosen()
+{
+    design::DesignSettings after = settings_;
+    after.plot = plot_->Choice();
+    if (after == settings_)
+        return;
+    // Each choice of a page or a panel is one step of undo.
+    undo_.push(new EditCommand(*this, settings_, std::move(after), -1));
+}
+
 void DesignWindow::Apply(const design::DesignSettings& settings)
 {
-    optimisationSummary_.clear();
-    // The notes change nothing the calculation reads.
+    // The notes and the plot's page and panels change nothing the calculation
+    // reads, but for the group delays, which it gives only while they are shown.
     design::DesignSettings others = settings_;
     others.notes = settings.notes;
-    const bool notesOnly = others == settings && settings.notes != settings_.notes;
+    others.plot = settings.plot;
+    const bool delaysWanted = (settings.plot.groupDelay && !settings_.plot.groupDelay)
+                              || (settings.plot.step && !settings_.plot.step);
+    const bool viewOnly = others == settings && settings != settings_ && !delaysWanted;
     settings_ = settings;
     inputs_->Show(settings_);
     if (notes_->toPlainText().toStdString() != settings_.notes) {
         const QSignalBlocker blocker(notes_);
         notes_->setPlainText(QString::fromStdString(settings_.notes));
     }
-    if (!notesOnly)
+    if (plot_->Choice() != settings_.plot)
+        plot_->SetChoice(settings_.plot);
+    if (!viewOnly) {
+        optimisationSummary_.clear();
         Recalculate();
+    }
     UpdateTitle();
 }
 
@@ -595,7 +615,8 @@ void DesignWindow::OnBandDrawn(int calculation, std::shared_ptr<analysis::Tolera
     }
     if (band) {
         calculation_.report.bands = std::move(*band);
-        plot_->Plot().Show(&calculation_.report, QString());
+        plot_->Plot().Show(&calculation_.report, QString(), PlotWidget::Current,
+                           calculation_.step ? &*calculation_.step : nullptr);
     } else {
         bandFailure_ = failure;
     }
@@ -617,13 +638,21 @@ void DesignWindow::ShowSummary()
     if (!calculation_.problems.empty())
         text = QString::fromStdString(calculation_.problems.front().text);
     else if (calculation_.Analysed() && !calculation_.report.exact.pages.empty()) {
-        const auto& load = calculation_.report.exact.pages.front();
+        // The lowest load over every page, which decides what the amplifier must drive.
+        const auto& pages = calculation_.report.exact.pages;
+        const auto lowest = std::min_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+            return a.minimumLoadOhms < b.minimumLoadOhms;
+        });
         // A summary to read at a glance: two decimals and whole hertz, with the program's separator.
-        const QString ohms = QString::number(double(load.minimumLoadOhms), 'f', 2)
-                                 .replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+        const auto number = [](long double x, int decimals) {
+            return QString::number(double(x), 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(DecimalSeparator()));
+        };
         text = tr("Vypočítané. Najnižšia záťaž (%1): %2 Ω pri %3 Hz.")
-                   .arg(QString::fromStdString(PageCaptionOf(load)), ohms,
-                        QString::number(double(load.minimumLoadHz), 'f', 0));
+                   .arg(QString::fromStdString(PageCaptionOf(*lowest)), number(lowest->minimumLoadOhms, 2),
+                        QString::number(double(lowest->minimumLoadHz), 'f', 0));
+        const std::optional<long double> limit = calculation_.report.loadLimitOhms;
+        if (limit && lowest->minimumLoadOhms < *limit)
+            text += tr(" Pozor: záťaž pod %1 Ω, to zosilňovač nemusí zniesť!").arg(number(*limit, 2));
     } else {
         text = tr("Vypočítané.");
     }
@@ -697,6 +726,8 @@ void DesignWindow::WatchMeasurements()
 
 QString DesignWindow::StatusText() const { return status_->text(); }
 
+std::optional<std::string> DesignWindow::ShownPage() const { return plot_->Plot().ShownPage(); }
+
 void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString& path)
 {
     path_ = path;
@@ -704,6 +735,8 @@ void DesignWindow::ResetTo(const design::DesignSettings& settings, const QString
     // Another design's curves have no place beside this one's messages.
     calculation_ = Calculation{};
     lastAnalysed_.reset();
+    // The plot let go of the curves it showed, which are gone.
+    plot_->Plot().Show(nullptr);
     Apply(settings);
     undo_.setClean();
     UpdateTitle();
@@ -882,7 +915,6 @@ void DesignWindow::AskAndExportNetlist()
         ExportNetlist(path, page, built);
 }
 
-// The page is asked for, as for the netlist, while the window shows every page at once.
 QString DesignWindow::PageToOptimise()
 {
     if (!calculation_.Analysed())
@@ -890,7 +922,7 @@ QString DesignWindow::PageToOptimise()
     QStringList pages;
     for (const std::string& id : NetlistPageIds(calculation_.report))
         pages.append(QString::fromStdString(id));
-    return dialogs_.Choose(this, tr("Strana na optimalizáciu:"), pages);
+    return ShownPageOrAsk(tr("Strana na optimalizáciu:"), pages);
 }
 
 bool DesignWindow::Optimise(const QString& page)
@@ -961,12 +993,19 @@ bool DesignWindow::ExportNetlist(const QString& path, const QString& page, bool 
 
 QString DesignWindow::BuildSheetPage()
 {
-    // The window shows every page at once, so the page is asked for, as for the netlist.
     QStringList pages;
     for (const std::string& id : buildsheet::SheetPageIds(calculation_.report))
         pages.append(QString::fromStdString(id));
-    const QString chosen = dialogs_.Choose(this, tr("Strana pre stavebný list:"), pages);
+    const QString chosen = ShownPageOrAsk(tr("Strana pre stavebný list:"), pages);
     return pages.contains(chosen) ? chosen : QString();
+}
+
+QString DesignWindow::ShownPageOrAsk(const QString& question, const QStringList& pages)
+{
+    // The page in sight is the one meant; with every page in sight, the user says which.
+    if (const std::optional<std::string> shown = ShownPage(); shown && pages.contains(QString::fromStdString(*shown)))
+        return QString::fromStdString(*shown);
+    return dialogs_.Choose(this, question, pages);
 }
 
 void DesignWindow::AskAndExportBuildSheet()
@@ -1039,7 +1078,8 @@ bool DesignWindow::ExportResponse(const QString& path)
             return ExportFailed(WhyNoBand(error));
         }
         bandFailure_.clear();
-        plot_->Plot().Show(&calculation_.report, QString());
+        plot_->Plot().Show(&calculation_.report, QString(), PlotWidget::Current,
+                           calculation_.step ? &*calculation_.step : nullptr);
         ShowSummary();
     }
     // A value that cannot be computed has no place in a file that looks complete, as with crossover-calc.
@@ -1047,7 +1087,8 @@ bool DesignWindow::ExportResponse(const QString& path)
         return ExportFailed(QString::fromStdString(*missing));
     std::string content;
     if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
-        const plot::PlotInput input = ResponsePlotInput(calculation_.report);
+        plot::PlotInput input = ResponsePlotInput(calculation_.report);
+        input.step = calculation_.step ? &*calculation_.step : nullptr;
         const plot::PlotLayout layout(input, plot_->Plot().View());
         QImage image(int(std::ceil(layout.Width())), int(std::ceil(layout.Height())), QImage::Format_RGB32);
         {

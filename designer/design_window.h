@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "calculation.h"
 #include "optimisation.h"
@@ -82,6 +84,9 @@ public:
     const Calculation& Result() const { return calculation_; }
     const QString& FilePath() const { return path_; }
     QString StatusText() const;
+    // The id of the page the plot shows alone ("18dB", "LR4"), as the response
+    // files name it; none while it shows every page.
+    std::optional<std::string> ShownPage() const;
     bool Modified() const { return !undo_.isClean(); }
     int Calculations() const { return calculations_; }
 
@@ -124,6 +129,7 @@ private:
     void OnResistanceEdited(const std::string& cellId, const QString& text);
     void OnValueEdited(const std::string& partId, const QString& text);
     void OnNotesEdited();
+    void OnPlotChosen();
     void Recalculate();
     void ShowSummary();
     void StartBand();
@@ -144,6 +150,8 @@ private:
     // The page a build sheet is made of; empty when the user declines to choose.
     QString BuildSheetPage();
     QString PageToOptimise();
+    // The page shown alone when it is one of `pages`, else the one the user chooses; empty when they decline.
+    QString ShownPageOrAsk(const QString& question, const QStringList& pages);
     void OnOptimisationEnded(const design::DesignSettings& from, const std::optional<optimise::Result>& result,
                              const QString& failure);
     QString SuggestedExportName() const;

@@ -50,13 +50,21 @@ std::size_t NearestIndex(const std::vector<long double>& frequencies, long doubl
     return std::size_t((f / *below < *above / f ? below : above) - frequencies.begin());
 }
 
-QString ValueText(plot::PanelKind kind, Complex value)
+// The value of a trace at a grid point as its panel draws it.
+QString ValueText(plot::PanelKind kind, bool spl, const analysis::Trace& trace, std::size_t i)
 {
+    const Complex value = trace.values[i];
     switch (kind) {
-    case plot::PanelKind::Level: return Number(20 * std::log10(std::abs(value))) + QStringLiteral(" dB");
+    case plot::PanelKind::Level:
+        return Number(20 * std::log10(std::abs(value))) + (spl ? QStringLiteral(" dB SPL") : QStringLiteral(" dB"));
     case plot::PanelKind::Phase:
         return Number(std::arg(value) * 180 / std::numbers::pi_v<long double>) + QStringLiteral("°");
+    case plot::PanelKind::GroupDelay: {
+        const long double ms = trace.Slice(i, 1).GroupDelaysMs().front();
+        return std::isfinite(ms) ? Number(ms) + QStringLiteral(" ms") : QStringLiteral("—");
+    }
     case plot::PanelKind::Load: break;
+    case plot::PanelKind::Step: break;  // read apart, from the time samples
     }
     return Number(std::abs(value)) + QStringLiteral(" Ω");
 }
@@ -70,9 +78,11 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
     setMinimumSize(320, 200);
 }
 
-void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown)
+void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown,
+                      const analysis::StepResponse* step)
 {
     report_ = report != nullptr && !report->exact.pages.empty() ? report : nullptr;
+    step_ = report_ != nullptr ? step : nullptr;
     why_ = why;
     stale_ = shown == Stale;
     // A zoomed range stays while the design changes, as long as the grid does.
@@ -83,7 +93,29 @@ void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown sh
         view_.range.reset();
     if (report_ != nullptr)
         grid_ = grid;
+    std::vector<std::pair<std::string, QString>> pages;
+    if (report_ != nullptr)
+        for (const analysis::PageResponse& page : report_->exact.pages)
+            pages.emplace_back(PageId(page), Text(PageCaptionOf(page)));
+    const bool pagesChanged = pages != pages_ && report_ != nullptr;
+    if (pagesChanged)
+        pages_ = std::move(pages);
     Relayout();
+    if (pagesChanged)
+        Q_EMIT PagesChanged();
+}
+
+void PlotWidget::SetPage(const std::optional<std::string>& id)
+{
+    page_ = id;
+    Relayout();
+}
+
+std::optional<std::string> PlotWidget::ShownPage() const
+{
+    if (!view_.page || *view_.page >= pages_.size())
+        return std::nullopt;
+    return pages_[*view_.page].first;
 }
 
 void PlotWidget::HoldFirstFrame(std::function<void()> then)
@@ -101,8 +133,21 @@ void PlotWidget::SetView(const plot::PlotView& view)
 void PlotWidget::Relayout()
 {
     layout_.reset();
-    if (report_ != nullptr)
+    // A page the curves do not have shows the default one: the alignment page when there is one.
+    view_.page.reset();
+    if (page_ && !pages_.empty()) {
+        view_.page = 0;
+        for (std::size_t i = 0; i < pages_.size(); ++i)
+            if (report_ != nullptr && i < report_->exact.pages.size() && report_->exact.pages[i].alignment)
+                view_.page = i;
+        for (std::size_t i = 0; i < pages_.size(); ++i)
+            if (pages_[i].first == *page_)
+                view_.page = i;
+    }
+    if (report_ != nullptr) {
         input_ = ResponsePlotInput(*report_);
+        input_.step = step_;
+    }
     Refit();
     SetReadout(QString());
 }
@@ -224,21 +269,46 @@ QString PlotWidget::ReadoutAt(QPointF widget) const
     const plot::Panel* panel = layout_->PanelAt(LayoutPoint(widget));
     if (panel == nullptr)
         return {};
+    const analysis::PageResponse& page = report_->exact.pages[panel->row];
+    if (panel->kind == plot::PanelKind::Step) {
+        if (step_ == nullptr || panel->row >= step_->pages.size())
+            return {};
+        const analysis::PageStep& steps = step_->pages[panel->row];
+        const bool spl = layout_->Spl() && !steps.splSum.empty();
+        const std::vector<double>& sum = spl ? steps.splSum : steps.sum;
+        // The sample nearest the time under the mouse; each stands for the end of its interval.
+        const double ms = panel->TimeAt(LayoutPoint(widget).x);
+        const double n = ms * double(step_->sampleRateHz) / 1000 + double(step_->points / 2) - 0.5;
+        if (sum.empty() || !(n >= 0) || n > double(sum.size() - 1))
+            return {};
+        const std::size_t k = std::size_t(std::lround(n));
+        return QStringLiteral("%1 ms, %2: %3 %4")
+            .arg(Number(step_->TimeMs(k)), Text(PageCaptionOf(page)), spl ? tr("skok súčtu SPL") : tr("skok súčtu"),
+                 Number(sum[k]) + (spl ? QStringLiteral(" Pa") : QStringLiteral(" V")));
+    }
     const long double f = panel->FrequencyAt(LayoutPoint(widget).x);
     const std::size_t i = NearestIndex(report_->exact.frequencies, f);
-    const analysis::PageResponse& page = report_->exact.pages[panel->row];
     const analysis::PageResponse* built = report_->asBuilt && view_.visible.asBuilt
                                               ? &report_->asBuilt->pages[panel->row]
                                               : nullptr;
     QStringList parts;
+    // The curves the panel draws: with every page's SPL sum, the sound pressure levels.
+    const bool spl = layout_->Spl();
+    const auto value = [&](const analysis::Trace& trace) { return ValueText(panel->kind, spl, trace, i); };
     const auto add = [&](const QString& name, const analysis::Trace& exact, const analysis::Trace* asBuilt) {
         QString text = name + QLatin1Char(' ');
         if (view_.visible.exact)
-            text += ValueText(panel->kind, exact.values[i]);
+            text += value(exact);
         if (asBuilt != nullptr)
             text += (view_.visible.exact ? QStringLiteral(" (%1: %2)") : QStringLiteral("%1: %2"))
-                        .arg(Text(report_->seriesName), ValueText(panel->kind, asBuilt->values[i]));
+                        .arg(Text(plot::BuiltCaption(report_->seriesName)), value(*asBuilt));
         parts.append(text);
+    };
+    const auto level = [&](const analysis::SectionResponse& section) {
+        return spl ? (section.spl ? &*section.spl : nullptr) : &section.gain;
+    };
+    const auto sum = [&](const analysis::PageResponse& page) {
+        return spl ? (page.splSum ? &*page.splSum : nullptr) : &page.sum;
     };
     if (panel->kind == plot::PanelKind::Load) {
         if (view_.visible.load)
@@ -247,20 +317,21 @@ QString PlotWidget::ReadoutAt(QPointF widget) const
             const auto& driver = report_->exact.drivers[d];
             const QString name = Text(std::string(DriverCaption(driver.driver))).toLower();
             if (view_.visible.driverOwn)
-                parts.append(name + QLatin1Char(' ') + ValueText(panel->kind, driver.own.values[i]));
+                parts.append(name + QLatin1Char(' ') + value(driver.own));
             if (view_.visible.driverCompensated)
-                parts.append(name + tr(" s kompenzáciou ") + ValueText(panel->kind, driver.compensated.values[i]));
+                parts.append(name + tr(" s kompenzáciou ") + value(driver.compensated));
         }
     } else {
         for (std::size_t s = 0; s < page.sections.size(); ++s) {
             const analysis::SectionResponse& section = page.sections[s];
             if (!view_.visible.sections[static_cast<std::size_t>(section.driver)])
                 continue;
-            add(Text(std::string(SectionCaption(section.section))).toLower(), section.gain,
-                built != nullptr ? &built->sections[s].gain : nullptr);
+            if (level(section) != nullptr)
+                add(Text(std::string(SectionCaption(section.section))).toLower(), *level(section),
+                    built != nullptr ? level(built->sections[s]) : nullptr);
         }
-        if (view_.visible.sum)
-            add(tr("súčet"), page.sum, built != nullptr ? &built->sum : nullptr);
+        if (view_.visible.sum && sum(page) != nullptr)
+            add(spl ? tr("súčet SPL") : tr("súčet"), *sum(page), built != nullptr ? sum(*built) : nullptr);
     }
     return QStringLiteral("%1, %2: %3")
         .arg(Text(plot::HertzText(report_->exact.frequencies[i], DecimalSeparator())), Text(PageCaptionOf(page)),

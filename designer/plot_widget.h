@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QWidget>
 
@@ -25,7 +27,9 @@ public:
     enum Shown { Current, Stale };
     // The report must live until the next Show; none leaves the plot empty with `why`.
     // Stale curves are drawn greyed, with `why` over them.
-    void Show(const engine::ResponseReport* report, const QString& why = QString(), Shown shown = Current);
+    // The step responses, when given, are the report's pages' and must live as long.
+    void Show(const engine::ResponseReport* report, const QString& why = QString(), Shown shown = Current,
+              const analysis::StepResponse* step = nullptr);
 
     // Leaves the plot white in the window's first frame and draws it in the next,
     // then calls `then`: a starting program shows its window sooner.
@@ -34,6 +38,13 @@ public:
     // The view chosen through the window; the layout adds the widget's size to it, a file does not.
     const plot::PlotView& View() const { return view_; }
     void SetView(const plot::PlotView& view);
+    // The page shown alone by its id in the response files ("18dB", "LR4"): empty
+    // for the alignment page when there is one, else the first; none for every page.
+    void SetPage(const std::optional<std::string>& id);
+    // The id of the page drawn alone; none while every page is.
+    std::optional<std::string> ShownPage() const;
+    // The pages of the curves shown, by id, with their captions.
+    const std::vector<std::pair<std::string, QString>>& Pages() const { return pages_; }
     // The frequency range shown; the whole grid unless zoomed.
     std::pair<long double, long double> Range() const;
 
@@ -47,6 +58,8 @@ public:
 
 Q_SIGNALS:
     void ReadoutChanged(const QString& text);
+    // Other curves have other pages.
+    void PagesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -75,12 +88,15 @@ private:
     QString ReadoutAt(QPointF widget) const;
 
     const engine::ResponseReport* report_ = nullptr;
+    const analysis::StepResponse* step_ = nullptr;
     std::pair<long double, long double> grid_{0, 0};  // of the last plot, for keeping its zoom
     QString why_;
     bool stale_ = false;
     plot::PlotInput input_;
     plot::PlotView view_;
     std::optional<plot::PlotLayout> layout_;
+    std::optional<std::string> page_ = std::string();
+    std::vector<std::pair<std::string, QString>> pages_;
     std::optional<QPointF> dragFrom_;
     std::pair<long double, long double> dragRange_;
     double dragWidth_ = 1;

@@ -30,6 +30,22 @@ constexpr double kRowHead = 30;
 constexpr double kLevelHeight = 184;
 constexpr double kPhaseGap = 30;
 constexpr double kPhaseHeight = 120;
+constexpr double kDelayHeight = 120;
+// The panels of a row's left column, top to bottom, each under the previous one's
+// frequency labels; the load panel stands beside the first as tall as it.
+struct ColumnPanel {
+    PanelKind kind;
+    double height;
+};
+constexpr ColumnPanel kColumn[] = {
+    {PanelKind::Level, kLevelHeight},
+    {PanelKind::Phase, kPhaseHeight},
+    {PanelKind::GroupDelay, kDelayHeight},
+    {PanelKind::Step, kDelayHeight}};
+// A step panel shows at least this many samples after the start.
+constexpr std::size_t kFewestStepSamples = 16;
+// One page: its lowest loads in lines under the load panel's frequency labels.
+constexpr double kMinimaFoot = 44;
 constexpr double kRowFoot = 58;
 // Across: the level panel, the load panel's scale between them, the load panel.
 constexpr double kPanelLeft = 72;
@@ -59,6 +75,15 @@ Pen Dashed(Pen pen)
 {
     pen.dash = {7, 4};
     pen.opacity = 0.9;
+    return pen;
+}
+
+// As built beside exact on one page: dashed, thinner and lighter, told apart at a glance.
+Pen BuiltPen(Pen pen)
+{
+    pen.dash = {6, 3};
+    pen.width *= 0.7;
+    pen.opacity = 0.7;
     return pen;
 }
 
@@ -115,6 +140,43 @@ Series LevelSeries(const analysis::Trace& trace) { return {Checked(trace, trace.
 Series MagnitudeSeries(const analysis::Trace& trace) { return {Checked(trace, trace.Magnitudes(), false), false, false}; }
 // An exact null has no phase.
 Series PhaseSeries(const analysis::Trace& trace) { return {Checked(trace, trace.PhasesDeg(), true), false, true}; }
+// Without the slopes of the analysis every delay is NaN, and nothing is drawn.
+Series DelaySeries(const analysis::Trace& trace) { return {trace.GroupDelaysMs(), false, false}; }
+
+const Panel* Find(const std::vector<const Panel*>& panels, PanelKind kind)
+{
+    for (const Panel* panel : panels)
+        if (panel->kind == kind)
+            return panel;
+    return nullptr;
+}
+
+// The highest finite level of a trace within [from, to], -inf without one. The level grows
+// with |value|: the loudest point is found without a logarithm, and only its level taken.
+long double HighestLevel(const analysis::Trace& trace, const std::vector<long double>& f, long double from,
+                         long double to)
+{
+    std::optional<std::size_t> loudest;
+    long double largest = 0;
+    for (std::size_t i = 0; i < trace.values.size() && i < f.size(); ++i) {
+        const analysis::Complex z = trace.values[i];
+        if (f[i] >= from && f[i] <= to && std::isfinite(z.real()) && std::isfinite(z.imag()) && std::norm(z) > largest) {
+            largest = std::norm(z);
+            loudest = i;
+        }
+    }
+    long double highest = -std::numeric_limits<long double>::infinity();
+    if (!loudest)
+        return highest;
+    if (const long double level = trace.Slice(*loudest, 1).LevelsDb().front(); std::isfinite(level))
+        return level;
+    // A power beyond the range of the arithmetic has no level: the others' highest, point by point.
+    const std::vector<long double> levels = LevelSeries(trace).values;
+    for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
+        if (std::isfinite(levels[i]) && f[i] >= from && f[i] <= to)
+            highest = std::max(highest, levels[i]);
+    return highest;
+}
 
 // Panel::Y without its floating-point scope, for the many points of a curve drawn under one.
 double UnscopedY(const Panel& panel, long double value)
@@ -134,7 +196,9 @@ Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std:
 {
     // Far outside the panel a curve is clipped anyway; the margin keeps its slope at the edges.
     const double span = panel.topValue - panel.bottomValue;
-    const double margin = panel.kind == PanelKind::Load ? 0.2 * panel.topValue : 20;
+    const double margin = panel.kind == PanelKind::Load         ? 0.2 * panel.topValue
+                          : panel.kind == PanelKind::GroupDelay ? span
+                                                                : 20;
     const long double low = panel.bottomValue - (panel.kind == PanelKind::Phase ? span : margin);
     const long double high = panel.topValue + (panel.kind == PanelKind::Phase ? span : margin);
     const long double from = panel.axis.From(), to = panel.axis.To();
@@ -460,6 +524,8 @@ std::string Footer(const PlotInput& input)
     return out;
 }
 
+std::string BuiltName(const PlotInput& input) { return BuiltCaption(input.seriesName); }
+
 bool Compensated(const PlotInput& input, Driver driver)
 {
     for (const PlotDriver& modelled : input.drivers)
@@ -487,6 +553,10 @@ double Panel::Y(long double value) const
     const FloatingPointScope scope;
     return UnscopedY(*this, value);
 }
+
+double Panel::XOfTime(double ms) const { return box.left + (ms - time.first) / (time.second - time.first) * (box.right - box.left); }
+
+double Panel::TimeAt(double x) const { return time.first + (x - box.left) / (box.right - box.left) * (time.second - time.first); }
 
 double Panel::ValueAt(double y) const
 {
@@ -516,10 +586,28 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     splMissing_ = SplMissing(input);
     for (std::string& note : ComparisonNotes(input, spl_, overlayShift_))
         notes_.push_back(std::move(note));
-    const std::size_t rows = exact.pages.size();
+    if (view.page && *view.page < exact.pages.size())
+        rows_.push_back(*view.page);
+    else
+        for (std::size_t row = 0; row < exact.pages.size(); ++row)
+            rows_.push_back(row);
+    const std::size_t rows = rows_.size();
+    // A row shows at least one panel: the level, when none is chosen.
+    ShownPanels chosen = view.panels;
+    if (std::none_of(chosen.begin(), chosen.end(), [](bool on) { return on; }))
+        chosen[static_cast<std::size_t>(PanelKind::Level)] = true;
+    view_.panels = chosen;
+    std::vector<ColumnPanel> column;
+    for (const ColumnPanel& panel : kColumn)
+        if (chosen[static_cast<std::size_t>(panel.kind)])
+            column.push_back(panel);
+    const bool load = view_.Shows(PanelKind::Load);
     rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
-    const double rowLabels = kRowHead + kRowFoot + (view.phase ? kPhaseGap : 0);
-    const double rowPanels = kLevelHeight + (view.phase ? kPhaseHeight : 0);
+    double rowLabels = kRowHead + kRowFoot, rowPanels = column.empty() ? kLevelHeight : 0;
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        rowLabels += i == 0 ? 0 : kPhaseGap;
+        rowPanels += column[i].height;
+    }
     rowHeight_ = rowLabels + rowPanels;
     width_ = kWidth;
     const double aroundRows = rowTop_ + 14 + kNoteLine * static_cast<double>(notes_.size());
@@ -551,10 +639,19 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     for (const long double z : input.impedance)
         nominal = std::max(nominal, z);
     for (const Response* response : responses)
-        for (const PageResponse& page : response->pages)
-            for (const long double z : MagnitudeSeries(page.load).values)
-                if (std::isfinite(z))
-                    largest = std::max(largest, z);
+        for (const PageResponse& page : response->pages) {
+            // The largest |value| is found on the squares, and only its root taken.
+            long double power = 0;
+            for (const analysis::Complex z : page.load.values)
+                if (std::isfinite(z.real()) && std::isfinite(z.imag()))
+                    power = std::max(power, std::norm(z));
+            if (std::isfinite(power))
+                largest = std::max(largest, std::sqrt(power));
+            else
+                for (const long double z : MagnitudeSeries(page.load).values)
+                    if (std::isfinite(z))
+                        largest = std::max(largest, z);
+        }
     double shown = static_cast<double>(std::min(largest, 3 * nominal));
     if (!(shown > 0))
         shown = nominal > 0 ? static_cast<double>(nominal) : 1;
@@ -581,7 +678,7 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         return false;
     };
     const bool driverClipped = std::any_of(drivers.begin(), drivers.end(), [&](const auto* t) { return above(*t); });
-    for (std::size_t row = 0; row < rows; ++row) {
+    for (std::size_t row = 0; row < exact.pages.size(); ++row) {
         bool clipped = driverClipped;
         if (visible.load)
             for (const Response* response : responses)
@@ -598,12 +695,8 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
             std::vector<const analysis::Trace*> traces{&SumLevel(page)};
             for (const SectionResponse& section : page.sections)
                 traces.push_back(&SectionLevel(section));
-            for (const analysis::Trace* trace : traces) {
-                const std::vector<long double> levels = LevelSeries(*trace).values;
-                for (std::size_t i = 0; i < levels.size() && i < f.size(); ++i)
-                    if (std::isfinite(levels[i]) && f[i] >= from && f[i] <= to)
-                        highest = std::max(highest, levels[i]);
-            }
+            for (const analysis::Trace* trace : traces)
+                highest = std::max(highest, HighestLevel(*trace, f, from, to));
         }
     double levelTop = kLevelTop;
     double levelBottom = kLevelBottom;
@@ -620,18 +713,65 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const double stretch = (rowHeight_ - rowLabels) / rowPanels;
     const double wider = width_ - kWidth;
     const double levelRight = kLevelRight + wider * (kLevelRight - kPanelLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft);
-    const double loadLeft = kLoadLeft + (levelRight - kLevelRight);
     const double loadRight = kLoadRight + wider;
-    for (std::size_t row = 0; row < rows; ++row) {
-        const double top = rowTop_ + rowHeight_ * static_cast<double>(row) + kRowHead;
-        const double bottom = top + kLevelHeight * stretch;
-        panels_.push_back({row, PanelKind::Level, {kPanelLeft, top, levelRight, bottom}, axis, levelBottom, levelTop});
-        if (view.phase)
-            panels_.push_back({row, PanelKind::Phase,
-                               {kPanelLeft, bottom + kPhaseGap, levelRight, bottom + kPhaseGap + kPhaseHeight * stretch},
-                               axis, -180, 180});
-        panels_.push_back({row, PanelKind::Load, {loadLeft, top, loadRight, bottom}, axis, 0, loadTop});
+    // Alone, the column or the load panel takes the whole width.
+    const double columnRight = load ? levelRight : loadRight;
+    const double loadLeft = column.empty() ? kPanelLeft : kLoadLeft + (levelRight - kLevelRight);
+    const auto [delayBottom, delayTop] = DelayScale(from, to);
+    std::pair<double, double> stepTime{-0.1, 1}, stepValues{0, 1};
+    StepScale(stepTime, stepValues);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t row = rows_[r];
+        const double top = rowTop_ + rowHeight_ * static_cast<double>(r) + kRowHead;
+        double bottom = top + kLevelHeight * stretch;
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const double panelTop = i == 0 ? top : bottom + kPhaseGap;
+            const double panelBottom = panelTop + column[i].height * stretch;
+            const auto [low, high] = column[i].kind == PanelKind::Level        ? std::pair{levelBottom, levelTop}
+                                     : column[i].kind == PanelKind::Phase      ? std::pair{-180.0, 180.0}
+                                     : column[i].kind == PanelKind::GroupDelay ? std::pair{delayBottom, delayTop}
+                                                                               : stepValues;
+            panels_.push_back({row, column[i].kind, {kPanelLeft, panelTop, columnRight, panelBottom}, axis, low, high});
+            panels_.back().time = stepTime;
+            bottom = panelBottom;
+        }
+        if (load) {
+            const double loadBottom = top + (column.empty() ? kLevelHeight : column.front().height) * stretch;
+            panels_.push_back({row, PanelKind::Load, {loadLeft, top, loadRight, loadBottom}, axis, 0, loadTop});
+        }
     }
+}
+
+std::pair<double, double> PlotLayout::DelayScale(long double from, long double to)
+{
+    if (!view_.Shows(PanelKind::GroupDelay))
+        return {0, 1};
+    // The sums' delays set the scale; a section's may run far higher near its
+    // stop band's nulls, and is let run off the top there.
+    const std::vector<long double>& f = input_.exact->frequencies;
+    long double lowest = 0, sums = 0, sections = 0;
+    const auto take = [&](const analysis::Trace& trace, long double& highest) {
+        const std::vector<long double> delays = trace.GroupDelaysMs();
+        for (std::size_t i = 0; i < delays.size() && i < f.size(); ++i)
+            if (std::isfinite(delays[i]) && f[i] >= from && f[i] <= to) {
+                highest = std::max(highest, delays[i]);
+                lowest = std::min(lowest, delays[i]);
+            }
+    };
+    for (const Response* response : {input_.exact, input_.asBuilt})
+        if (response != nullptr)
+            for (const std::size_t row : rows_) {
+                take(SumLevel(response->pages[row]), sums);
+                for (const SectionResponse& section : response->pages[row].sections)
+                    take(SectionLevel(section), sections);
+            }
+    long double highest = std::max(sums, sums > 0 ? std::min(sections, 4 * sums) : sections);
+    lowest = std::max(lowest, -highest);
+    if (!(highest - lowest > 1e-6))
+        highest = lowest + 1;
+    delayStep_ = NiceStep(static_cast<double>(highest - lowest));
+    return {delayStep_ * std::floor(static_cast<double>(lowest) / delayStep_),
+            delayStep_ * std::ceil(static_cast<double>(highest) / delayStep_ * 1.0001)};
 }
 
 const analysis::Trace& PlotLayout::SectionLevel(const SectionResponse& section) const
@@ -663,7 +803,7 @@ void PlotLayout::Draw(Painter& painter) const
     }
     DrawLegend(painter);
 
-    for (std::size_t row = 0; row < input_.exact->pages.size(); ++row)
+    for (const std::size_t row : rows_)
         DrawRow(painter, row);
 
     double noteY = height_ - 6 - kNoteLine * static_cast<double>(notes_.size());
@@ -681,7 +821,8 @@ void PlotLayout::DrawLegend(Painter& painter) const
     const auto item = [&](double y, const Pen& pen, std::string_view label) {
         painter.Line({x, y - 4}, {x + 26, y - 4}, pen);
         painter.Text({x + 32, y}, label, Style(12));
-        x += 44 + 7.0 * static_cast<double>(label.size());
+        // One page's legend is spaced by its letters, which leaves room for the longer words of as built.
+        x += view_.page ? 44 + TextWidth(label, 12) : 44 + 7.0 * static_cast<double>(label.size());
     };
     bool present[3] = {};
     for (const PageResponse& page : input_.exact->pages)
@@ -698,7 +839,11 @@ void PlotLayout::DrawLegend(Painter& painter) const
             shaded = shaded || outside;
     if (shaded)
         item(y, {"#888", 10, {}, 0.3}, "mimo merania");
-    if (input_.asBuilt) {
+    if (input_.asBuilt && view_.page) {
+        x += 16;
+        item(y, {"#555", 1.7}, "presné hodnoty");
+        item(y, BuiltPen({"#555", 1.7}), BuiltName(input_));
+    } else if (input_.asBuilt) {
         x += 16;
         item(y, {"#555", 1.7}, "presné hodnoty");
         item(y, {"#555", 1.7, {7, 4}}, "súčiastky " + input_.seriesName);
@@ -728,20 +873,27 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     for (const Panel& panel : panels_)
         if (panel.row == row)
             panels.push_back(&panel);
-    const Panel& level = *panels.front();
-    const Panel& load = *panels.back();
-    const double top = level.box.top - 30;
+    const Panel& first = *panels.front();
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
+    const double top = first.box.top - 30;
     const PageResponse& page = input_.exact->pages[row];
     // The alignment page is no slope page: its caption is the alignment's name.
     const std::string caption =
         page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
-    painter.Text({level.box.left, top + 14}, caption, Bold(14));
+    painter.Text({first.box.left, top + 14}, caption, Bold(14));
     // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
     const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
-    painter.Text({level.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
-    painter.Text({load.box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
+    painter.Text({first.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    // Alone, the load panel is named by its scale; the page's caption stands over it. One
+    // page beside the column has no room for a name and the warning both: the warning says more.
+    if (load != nullptr && load != &first && !(view_.page && LoadBelowLimit(load->row)))
+        painter.Text({load->box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
 
     for (const Panel* panel : panels) {
+        // A step panel's scale across is time, drawn with the panel.
+        if (panel->kind == PanelKind::Step)
+            continue;
         for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator)) {
             const double x = panel->X(tick.frequency);
             painter.Line({x, panel->box.top}, {x, panel->box.bottom},
@@ -749,24 +901,32 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
             if (tick.labelled)
                 painter.Text({x, panel->box.bottom + 14}, tick.label, Style(10, kLabelColour, Anchor::Middle));
         }
-        painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
-                     Style(11, kLabelColour, Anchor::Middle));
+        // Once under a column: a panel under another has only the gap of its tick labels above it.
+        const bool above = std::any_of(panels.begin(), panels.end(), [&](const Panel* other) {
+            return other->box.left == panel->box.left && other->box.top > panel->box.bottom;
+        });
+        if (!above)
+            painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
+                         Style(11, kLabelColour, Anchor::Middle));
     }
     for (const Panel* panel : panels)
         switch (panel->kind) {
         case PanelKind::Level: DrawLevelPanel(painter, *panel); break;
         case PanelKind::Phase: DrawPhasePanel(painter, *panel); break;
         case PanelKind::Load: DrawLoadPanel(painter, *panel); break;
+        case PanelKind::GroupDelay: DrawDelayPanel(painter, *panel); break;
+        case PanelKind::Step: DrawStepPanel(painter, *panel); break;
         }
     DrawExtrapolated(painter, panels);
     DrawCrossovers(painter, panels, false);
     DrawCurves(painter, row, panels);
     // Over the curves, which would otherwise run through them.
     DrawCrossovers(painter, panels, true);
-    DrawLoadNotes(painter, load);
-    if (levelClipped_)
-        painter.Text({level.box.left + 6, level.box.bottom - 6},
-                     "orezané nad +" + Short(level.topValue, input_.decimalSeparator) + " dB",
+    if (load != nullptr)
+        DrawLoadNotes(painter, *load);
+    if (levelClipped_ && level != nullptr)
+        painter.Text({level->box.left + 6, level->box.bottom - 6},
+                     "orezané nad +" + Short(level->topValue, input_.decimalSeparator) + " dB",
                      Haloed(Style(10, kWarningColour)));
     for (const Panel* panel : panels)
         painter.Frame(panel->box, {"#555", 1});
@@ -798,7 +958,7 @@ void PlotLayout::DrawLevelPanel(Painter& painter, const Panel& panel) const
     // Grid every 10 dB down from the top; the top edge keeps a label of its own.
     std::vector<double> levels;
     for (double db = 10 * std::floor(panel.topValue / 10); db >= panel.bottomValue; db -= 10)
-        if (panel.topValue - db > 3)
+        if (panel.Y(db) - panel.box.top > 11)
             levels.push_back(db);
     DrawValueAxis(painter, panel, levels, input_.decimalSeparator, spl_ ? "Úroveň [dB SPL]" : "Úroveň [dB]", 40);
     // A gain above 0 dB is a rise, so it keeps its sign; a sound pressure level has none.
@@ -820,16 +980,99 @@ void PlotLayout::DrawLoadPanel(Painter& painter, const Panel& panel) const
     DrawValueAxis(painter, panel, ohms, input_.decimalSeparator, "Impedancia [Ω]", 34);
 }
 
+void PlotLayout::DrawDelayPanel(Painter& painter, const Panel& panel) const
+{
+    std::vector<double> delays;
+    for (double ms = panel.bottomValue; ms <= panel.topValue + 1e-9 * delayStep_; ms += delayStep_)
+        delays.push_back(std::fabs(ms) < 1e-9 * delayStep_ ? 0 : ms);
+    DrawValueAxis(painter, panel, delays, input_.decimalSeparator, "Oneskorenie [ms]", 40);
+}
+
+const std::vector<double>* PlotLayout::StepSum(std::size_t row) const
+{
+    if (input_.step == nullptr || row >= input_.step->pages.size())
+        return nullptr;
+    const analysis::PageStep& page = input_.step->pages[row];
+    const std::vector<double>& sum = spl_ && !page.splSum.empty() ? page.splSum : page.sum;
+    return sum.empty() ? nullptr : &sum;
+}
+
+void PlotLayout::StepScale(std::pair<double, double>& time, std::pair<double, double>& values)
+{
+    stepStep_ = 0.2;
+    if (!view_.Shows(PanelKind::Step) || input_.step == nullptr)
+        return;
+    // From a tenth before the start to where the sums stay within 1 % of their peak
+    // about their final value, and half as long again: what happens, not the long rest.
+    const std::size_t points = input_.step->points, start = points / 2;
+    std::size_t settled = start;
+    double low = 0, high = 0;
+    for (const std::size_t row : rows_)
+        if (const std::vector<double>* sum = StepSum(row)) {
+            double peak = 0;
+            for (const double v : *sum)
+                peak = std::isfinite(v) ? std::max(peak, std::fabs(v)) : peak;
+            for (std::size_t n = sum->size(); n-- > start;)
+                if (std::fabs((*sum)[n] - sum->back()) > 0.01 * peak) {
+                    settled = std::max(settled, n + 1);
+                    break;
+                }
+        }
+    const std::size_t after = std::max((settled - start) * 3 / 2, kFewestStepSamples);
+    const std::size_t first = start - std::min(start, std::max(after / 10, std::size_t{2}));
+    const std::size_t end = std::min(points, start + after);
+    for (const std::size_t row : rows_)
+        if (const std::vector<double>* sum = StepSum(row))
+            for (std::size_t n = first; n < end && n < sum->size(); ++n)
+                if (std::isfinite((*sum)[n])) {
+                    low = std::min(low, (*sum)[n]);
+                    high = std::max(high, (*sum)[n]);
+                }
+    time = {static_cast<double>(input_.step->TimeMs(first)), static_cast<double>(input_.step->TimeMs(end - 1))};
+    if (!(high - low > 1e-12))
+        high = low + 1;
+    stepStep_ = NiceStep(high - low);
+    values = {stepStep_ * std::floor(low / stepStep_), stepStep_ * std::ceil(high / stepStep_ * 1.0001)};
+}
+
+void PlotLayout::DrawStepPanel(Painter& painter, const Panel& panel) const
+{
+    std::vector<double> values;
+    for (double v = panel.bottomValue; v <= panel.topValue + 1e-9 * stepStep_; v += stepStep_)
+        values.push_back(std::fabs(v) < 1e-9 * stepStep_ ? 0 : v);
+    const bool pascals = input_.step != nullptr && spl_ && StepSum(panel.row) != nullptr
+                         && !input_.step->pages[panel.row].splSum.empty();
+    DrawValueAxis(painter, panel, values, input_.decimalSeparator, pascals ? "Skok [Pa]" : "Skok [V]", 40);
+    // Time across in round steps, about six of them, each labelled.
+    const double span = panel.time.second - panel.time.first;
+    const double step = NiceStep(span * 5 / 6);
+    for (double ms = step * std::ceil(panel.time.first / step); ms <= panel.time.second; ms += step) {
+        const double x = panel.XOfTime(ms);
+        painter.Line({x, panel.box.top}, {x, panel.box.bottom}, std::fabs(ms) < 1e-9 * step ? Pen{"#999", 1} : Pen{"#e2e2e2", 0.8});
+        const std::string label = std::fabs(ms) < 1e-9 * step ? "0"
+                                  : ms < 0                    ? kMinus + Short(-ms, input_.decimalSeparator)
+                                                              : Short(ms, input_.decimalSeparator);
+        painter.Text({x, panel.box.bottom + 14}, label, Style(10, kLabelColour, Anchor::Middle));
+    }
+    painter.Text({(panel.box.left + panel.box.right) / 2, panel.box.bottom + 30}, "Čas [ms]",
+                 Style(11, kLabelColour, Anchor::Middle));
+    if (StepSum(panel.row) == nullptr)
+        painter.Text({(panel.box.left + panel.box.right) / 2, (panel.box.top + panel.box.bottom) / 2},
+                     "odozva na skok sa nepočítala", Style(11, kLabelColour, Anchor::Middle));
+}
+
 void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
 {
     const VisibleTraces& visible = view_.visible;
     const std::vector<long double>& f = input_.exact->frequencies;
-    const Panel& level = *panels.front();
-    const Panel& load = *panels.back();
-    const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
+    const Panel* phase = Find(panels, PanelKind::Phase);
+    const Panel* delay = Find(panels, PanelKind::GroupDelay);
     const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
         painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
     };
+    const bool onePage = view_.page.has_value();
 
     // Under the load, which matters more to the amplifier. A driver without
     // networks has one impedance, drawn once.
@@ -837,14 +1080,15 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         bool any = false;
         for (const analysis::DriverImpedanceResponse& driver : response.drivers)
             any = any || own || Compensated(input_, driver.driver);
-        if (!any)
+        if (!any || load == nullptr)
             return;
-        painter.PushClip(load.box);
+        painter.PushClip(load->box);
         for (const analysis::DriverImpedanceResponse& driver : response.drivers) {
             if (!own && !Compensated(input_, driver.driver))
                 continue;
             const Pen pen{Colour(driver.driver), 1.4, own ? kOwnDash : std::vector<double>{}};
-            draw(load, MagnitudeSeries(own ? driver.own : driver.compensated), built ? Dashed(pen) : pen);
+            draw(*load, MagnitudeSeries(own ? driver.own : driver.compensated),
+                 built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen);
         }
         painter.PopClip();
     };
@@ -857,14 +1101,16 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         drawDrivers(*input_.asBuilt, false, true);
 
     const auto drawPage = [&](const PageResponse& page, bool built) {
-        const auto pen = [&](Pen pen) { return built ? Dashed(pen) : pen; };
-        painter.PushClip(level.box);
-        for (const SectionResponse& section : page.sections)
-            if (visible.sections[static_cast<std::size_t>(section.driver)])
-                draw(level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
-        if (visible.sum)
-            draw(level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
-        painter.PopClip();
+        const auto pen = [&](Pen pen) { return built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen; };
+        if (level) {
+            painter.PushClip(level->box);
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    draw(*level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
+            if (visible.sum)
+                draw(*level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
+            painter.PopClip();
+        }
         if (phase) {
             painter.PushClip(phase->box);
             for (const SectionResponse& section : page.sections)
@@ -874,12 +1120,41 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
                 draw(*phase, PhaseSeries(SumLevel(page)), pen({kSumColour, 1.8}));
             painter.PopClip();
         }
-        if (visible.load) {
-            painter.PushClip(load.box);
-            draw(load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
+        if (delay) {
+            painter.PushClip(delay->box);
+            for (const SectionResponse& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    draw(*delay, DelaySeries(SectionLevel(section)), pen({Colour(section.driver), 1.4}));
+            if (visible.sum)
+                draw(*delay, DelaySeries(SumLevel(page)), pen({kSumColour, 1.8}));
+            painter.PopClip();
+        }
+        if (visible.load && load) {
+            painter.PushClip(load->box);
+            draw(*load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
             painter.PopClip();
         }
     };
+    // The step is the exact design's: a sum of one row.
+    const Panel* step = Find(panels, PanelKind::Step);
+    if (step && visible.exact && visible.sum)
+        if (const std::vector<double>* sum = StepSum(row)) {
+            Runs runs(1);
+            for (std::size_t n = 0; n < sum->size(); ++n) {
+                const double ms = static_cast<double>(input_.step->TimeMs(n));
+                if (ms < step->time.first || ms > step->time.second)
+                    continue;
+                if (!std::isfinite((*sum)[n])) {
+                    runs.emplace_back();
+                    continue;
+                }
+                runs.back().push_back({step->XOfTime(ms), UnscopedY(*step, (*sum)[n])});
+            }
+            std::erase_if(runs, [](const std::vector<Point>& run) { return run.empty(); });
+            painter.PushClip(step->box);
+            painter.Curve(runs, {kSumColour, 1.8});
+            painter.PopClip();
+        }
     if (input_.bands && visible.exact) {
         const analysis::PageBand& page = input_.bands->pages[row];
         const auto area = [&](const Panel& panel, const analysis::Band& band, const std::string& colour, bool level) {
@@ -889,13 +1164,15 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
                          colour, kBandOpacity);
             painter.PopClip();
         };
-        for (const analysis::SectionBand& section : page.sections)
-            if (visible.sections[static_cast<std::size_t>(section.driver)])
-                area(level, section.gain, Colour(section.driver), true);
-        if (visible.sum)
-            area(level, page.sum, kSumColour, true);
-        if (visible.load)
-            area(load, page.load, kLoadColour, false);
+        if (level) {
+            for (const analysis::SectionBand& section : page.sections)
+                if (visible.sections[static_cast<std::size_t>(section.driver)])
+                    area(*level, section.gain, Colour(section.driver), true);
+            if (visible.sum)
+                area(*level, page.sum, kSumColour, true);
+        }
+        if (visible.load && load)
+            area(*load, page.load, kLoadColour, false);
     }
     if (visible.exact)
         drawPage(input_.exact->pages[row], false);
@@ -908,12 +1185,15 @@ void PlotLayout::DrawComparison(Painter& painter, std::size_t row, const std::ve
 {
     const VisibleTraces& visible = view_.visible;
     const std::vector<long double>& f = input_.exact->frequencies;
-    const Panel& level = *panels.front();
-    const Panel& load = *panels.back();
-    const Panel* phase = panels.size() == 3 ? panels[1] : nullptr;
-    const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
-        painter.PushClip(panel.box);
-        painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
+    const Panel* phase = Find(panels, PanelKind::Phase);
+    // Into the panel where the row shows it.
+    const auto draw = [&](const Panel* panel, const Series& series, const Pen& pen) {
+        if (panel == nullptr)
+            return;
+        painter.PushClip(panel->box);
+        painter.Curve(CurveRuns(*panel, f, logFrequencies_, series), pen);
         painter.PopClip();
     };
     const PageResponse& own = input_.exact->pages[row];
@@ -930,15 +1210,13 @@ void PlotLayout::DrawComparison(Painter& painter, std::size_t row, const std::ve
                     const Pen pen{kReferenceDriverColours[static_cast<std::size_t>(section.driver)], 1.5, kReferenceDash};
                     const analysis::Trace& trace = spl ? *section.spl : section.gain;
                     draw(level, LevelSeries(trace), pen);
-                    if (phase)
-                        draw(*phase, PhaseSeries(trace), pen);
+                    draw(phase, PhaseSeries(trace), pen);
                 }
             if (visible.sum) {
                 const Pen pen{kReferenceColour, 2, kReferenceDash};
                 const analysis::Trace& trace = spl ? *page.splSum : page.sum;
                 draw(level, LevelSeries(trace), pen);
-                if (phase)
-                    draw(*phase, PhaseSeries(trace), pen);
+                draw(phase, PhaseSeries(trace), pen);
             }
             if (visible.load)
                 draw(load, MagnitudeSeries(page.load), {kReferenceColour, 1.7, kReferenceDash});
@@ -952,8 +1230,7 @@ void PlotLayout::DrawComparison(Painter& painter, std::size_t row, const std::ve
         };
         const PlotOverlay& overlay = *input_.overlay;
         draw(level, shifted(LevelSeries(*overlay.pressure), overlayShift_), {kOverlayColour, 1.8});
-        if (phase)
-            draw(*phase, PhaseSeries(*overlay.pressure), {kOverlayColour, 1.4});
+        draw(phase, PhaseSeries(*overlay.pressure), {kOverlayColour, 1.4});
         if (row < overlay.differences.size()) {
             draw(level, shifted(LevelSeries(*overlay.differences[row]), DifferenceShift(overlay, spl_, overlayShift_)),
                  {kOverlayColour, 1.4, {2, 2.5}});
@@ -966,6 +1243,8 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
     const std::vector<long double>& f = input_.exact->frequencies;
     for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
         for (const Panel* panel : panels) {
+            if (panel->kind == PanelKind::Step)
+                continue;
             // The load does not hear the pressure, nor do electrical levels.
             const std::vector<bool> outside = Outside(driver, spl_ && panel->kind != PanelKind::Load, f.size());
             painter.PushClip(panel->box);
@@ -989,8 +1268,15 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
         }
 }
 
-void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const
+void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& all, bool labels) const
 {
+    // Time has no crossover frequency.
+    std::vector<const Panel*> panels;
+    for (const Panel* panel : all)
+        if (panel->kind != PanelKind::Step)
+            panels.push_back(panel);
+    if (panels.empty())
+        return;
     const Panel& level = *panels.front();
     const char* const names3[] = {"fL", "fH"};
     // Labels that would overprint one another go a line lower.
@@ -1025,6 +1311,15 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
     }
 }
 
+bool PlotLayout::LoadBelowLimit(std::size_t row) const
+{
+    const auto& limit = input_.loadLimitOhms;
+    const auto below = [&](const Response* response) {
+        return response != nullptr && limit && response->pages[row].minimumLoadOhms < *limit;
+    };
+    return (view_.visible.exact && below(input_.exact)) || (view_.visible.asBuilt && below(input_.asBuilt));
+}
+
 void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
 {
     const char separator = input_.decimalSeparator;
@@ -1037,7 +1332,7 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
     if (input_.asBuilt && view_.visible.asBuilt)
         minima.push_back({&input_.asBuilt->pages[panel.row], true});
 
-    if (std::any_of(minima.begin(), minima.end(), [&](const auto& m) { return below(*m.first); })) {
+    if (LoadBelowLimit(panel.row)) {
         const std::string ohms = Short(*limit, separator) + " Ω";
         const double y = panel.Y(*limit);
         painter.Line({panel.box.left, y}, {panel.box.right, y}, {kWarningColour, 1, {2, 2}});
@@ -1047,11 +1342,13 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         painter.Text({panel.box.right, panel.box.top - 16}, "Pozor: pod " + ohms + "!", warning);
     }
 
-    // The lowest load, which decides what the amplifier must drive.
-    double y = panel.box.bottom - 6;
+    // The lowest load, which decides what the amplifier must drive. One page has
+    // room for it under the frequency labels, off the curves; every page, in the panel's foot.
+    const bool onePage = view_.page.has_value();
+    double y = onePage ? panel.box.bottom + kMinimaFoot : panel.box.bottom - 6;
     for (const auto& [page, built] : minima) {
         const long double ohms = page->minimumLoadOhms, hz = page->minimumLoadHz;
-        const std::string prefix = built ? input_.seriesName + ": " : "";
+        const std::string prefix = built ? (onePage ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
         std::string text = prefix + "najmenšia záťaž sa nedá určiť";
         if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0) {
             if (hz >= panel.axis.From() && hz <= panel.axis.To()) {
@@ -1063,13 +1360,21 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         }
         painter.Text({panel.box.right - 4, y}, text,
                      Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
-        y -= 12;
+        y += onePage ? 12 : -12;
     }
-    // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds.
+    // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds;
+    // where the crossovers' labels have that place, the panel being the row's only one across frequency,
+    // at the foot's other end.
+    const bool alone = std::none_of(panels_.begin(), panels_.end(), [&](const Panel& other) {
+        return other.row == panel.row && other.kind != PanelKind::Load && other.kind != PanelKind::Step;
+    });
     if (loadClipped_[panel.row])
-        painter.Text({panel.box.right - 4, panel.box.top + 12}, "orezané nad " + Short(panel.topValue, separator) + " Ω",
-                     Haloed(Style(10, kWarningColour, Anchor::End)));
+        painter.Text(alone ? Point{panel.box.left + 6, panel.box.bottom - 6} : Point{panel.box.right - 4, panel.box.top + 12},
+                     "orezané nad " + Short(panel.topValue, separator) + " Ω",
+                     Haloed(Style(10, kWarningColour, alone ? Anchor::Start : Anchor::End)));
 }
+
+std::string BuiltCaption(const std::string& seriesName) { return "ako postavené (" + seriesName + ")"; }
 
 std::string PlotSvg(const PlotInput& input, const PlotView& view)
 {

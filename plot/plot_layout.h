@@ -15,6 +15,7 @@
 #include "painter.h"
 #include "plot_elements.h"
 #include "response.h"
+#include "step_response.h"
 #include "tolerance.h"
 
 namespace crossover::plot {
@@ -67,6 +68,8 @@ struct PlotInput {
     const analysis::ToleranceBands* bands = nullptr;
     std::string bandNote;
     std::vector<PlotMeasured> measured;         // the measured ones
+    // The pages' step responses, in the pages' order, for the step panels; none leaves them empty.
+    const analysis::StepResponse* step = nullptr;
     char decimalSeparator = '.';
     // Another design's exact response on the same grid, drawn beside each page of its kind.
     const analysis::Response* reference = nullptr;
@@ -84,25 +87,42 @@ struct VisibleTraces {
     bool asBuilt = true;
 };
 
+enum class PanelKind { Level, Phase, Load, GroupDelay, Step };
+constexpr std::size_t kPanelKinds = 5;
+
+// Which panels a row shows, by PanelKind: the level, phase, group delay and
+// step one under another, the amplifier's load beside them.
+using ShownPanels = std::array<bool, kPanelKinds>;
+constexpr ShownPanels kDefaultPanels{true, false, true, false, false};
+
 struct PlotView {
     std::optional<std::pair<long double, long double>> range;  // Hz; the whole grid without it
     VisibleTraces visible;
-    bool phase = false;  // a phase panel under each level panel
+    ShownPanels panels = kDefaultPanels;
+    // The index of the one page shown, in the responses; every page without it.
+    // One page is drawn for reading: its lowest loads under the load panel, clear
+    // of the curves, and the curves as built thinner and lighter than the exact ones.
+    std::optional<std::size_t> page;
     // The surface the whole plot is to fill, in its pixels: the layout takes its
     // aspect, with rows kept to a readable height. Without it the plot has its one size.
     std::optional<Size> fit;
+
+    bool Shows(PanelKind kind) const { return panels[static_cast<std::size_t>(kind)]; }
 };
 
-enum class PanelKind { Level, Phase, Load };
-
 // Where one panel lies and how its pixels map to frequency and value (dB,
-// degrees or ohms, linear from bottom to top).
+// degrees, ohms or milliseconds, linear from bottom to top); a step panel's
+// pixels map to time across, in `time`, and to volts or pascals up.
 struct Panel {
     std::size_t row;  // the index of the page in the responses
     PanelKind kind;
     Box box;
     FrequencyAxis axis;
     double bottomValue, topValue;
+    std::pair<double, double> time{0, 1};  // ms at the left and right edge of a step panel
+
+    double XOfTime(double ms) const;
+    double TimeAt(double x) const;
 
     double X(long double f) const;
     long double FrequencyAt(double x) const;
@@ -119,6 +139,10 @@ public:
     double Width() const { return width_; }
     double Height() const { return height_; }
     const std::vector<Panel>& Panels() const { return panels_; }
+    // Whether the level panels show dB SPL rather than the electrical gain.
+    bool Spl() const { return spl_; }
+    // The pages drawn, by their index in the responses.
+    const std::vector<std::size_t>& Rows() const { return rows_; }
     // The panel under a point, or none.
     const Panel* PanelAt(Point point) const;
 
@@ -140,25 +164,42 @@ private:
     // What is taken from the overlay's level to draw it: 0 on SPL panels, its median
     // on electrical ones, whose scale it would leave.
     long double overlayShift_ = 0;
+    std::vector<std::size_t> rows_;
+    double delayStep_ = 0;
+    double stepStep_ = 0;
 
     // What the level and phase panels show of a section and of the sum: SPL where every page has it.
     const analysis::Trace& SectionLevel(const analysis::SectionResponse& section) const;
     const analysis::Trace& SumLevel(const analysis::PageResponse& page) const;
+    // The group delay panels' bottom and top in ms, over the pages drawn; sets delayStep_.
+    std::pair<double, double> DelayScale(long double from, long double to);
     void DrawLegend(Painter& painter) const;
     void DrawRow(Painter& painter, std::size_t row) const;
     void DrawLevelPanel(Painter& painter, const Panel& panel) const;
     void DrawPhasePanel(Painter& painter, const Panel& panel) const;
     void DrawLoadPanel(Painter& painter, const Panel& panel) const;
+    void DrawDelayPanel(Painter& painter, const Panel& panel) const;
+    void DrawStepPanel(Painter& painter, const Panel& panel) const;
+    // The step of the sum a row's step panel draws: SPL where the levels are; none without one.
+    const std::vector<double>* StepSum(std::size_t row) const;
+    // The step panels' time span in ms and their value scale over the pages drawn.
+    void StepScale(std::pair<double, double>& time, std::pair<double, double>& values);
     void DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
     // The lines across every panel of the row, or their labels in the level panel.
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
     // The lowest load and its limit, and what the panel's scale cuts off.
     void DrawLoadNotes(Painter& painter, const Panel& panel) const;
+    // Whether a lowest load shown on the page lies below the limit.
+    bool LoadBelowLimit(std::size_t row) const;
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
     // The reference's page of the row's kind, dashed in lighter shades, and the overlay with its difference.
     void DrawComparison(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
 };
+
+// What the curves as built are, in the legend and a readout alike: "ako postavené (E12)",
+// the exact values rounded to the series' standard values.
+std::string BuiltCaption(const std::string& seriesName);
 
 // The plot as an SVG document.
 std::string PlotSvg(const PlotInput& input, const PlotView& view = {});

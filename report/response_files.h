@@ -16,6 +16,8 @@
 namespace crossover::report {
 
 std::string ResponseSvg(const ResponseReport& report);
+// One page of it, drawn for reading as the designer shows one page; `pageId` is one of the report's PageId.
+std::string ResponsePageSvg(const ResponseReport& report, const std::string& pageId);
 // One row per frequency; fields separated by ';' when the decimal separator is a comma.
 void WriteResponseCsv(std::ostream& out, const ResponseReport& report, char decimalSeparator);
 void WriteResponseJson(std::ostream& out, const ResponseReport& report);

@@ -78,6 +78,31 @@ crossover::plot::PlotInput ResponsePlotInput(const ResponseReport& report)
     return input;
 }
 
-std::string ResponseSvg(const ResponseReport& report) { return crossover::plot::PlotSvg(ResponsePlotInput(report)); }
+namespace {
+
+// With the group delays analysed (--group-delay), a panel of them under each level panel.
+crossover::plot::PlotView ViewOf(const ResponseReport& report)
+{
+    crossover::plot::PlotView view;
+    view.panels[static_cast<std::size_t>(crossover::plot::PanelKind::GroupDelay)] =
+        !report.exact.pages.empty() && !report.exact.pages.front().sum.slopes.empty();
+    return view;
+}
+
+}  // namespace
+
+std::string ResponseSvg(const ResponseReport& report)
+{
+    return crossover::plot::PlotSvg(ResponsePlotInput(report), ViewOf(report));
+}
+
+std::string ResponsePageSvg(const ResponseReport& report, const std::string& pageId)
+{
+    crossover::plot::PlotView view = ViewOf(report);
+    for (std::size_t row = 0; row < report.exact.pages.size(); ++row)
+        if (PageId(report.exact.pages[row]) == pageId)
+            view.page = row;
+    return crossover::plot::PlotSvg(ResponsePlotInput(report), view);
+}
 
 }  // namespace crossover::report

@@ -1,5 +1,7 @@
 // crossover-calc's group delays in the response files and its step files.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -56,6 +58,25 @@ TEST_F(TimeFiles, GroupDelaysAreColumnsAndMembersOnlyWhenAsked)
                                 "[len(s[\"group_delay_ms\"]) for s in p[\"sections\"]])",
                                 json);
     EXPECT_EQ(read.output, "6dB 9 [9, 9]\n12dB 9 [9, 9]\n18dB 9 [9, 9]\nLR4 9 [9, 9]\n");
+}
+
+// The plot's group delay panels come with the option too: one under each page's level panel.
+TEST_F(TimeFiles, GroupDelayPanelsAreDrawnOnlyWhenAsked)
+{
+    const auto panels = [&](const std::string& options) {
+        const std::string svg = Path("plot.svg");
+        EXPECT_EQ(RunCli("--alignment LR4 " + options + " --response " + svg).status, 0) << options;
+        std::ifstream in(svg);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Oneskorenie [ms]"); at != std::string::npos;
+             at = text.find("Oneskorenie [ms]", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(panels(""), 0u);
+    EXPECT_EQ(panels("--group-delay"), 4u);
+    EXPECT_EQ(panels("--group-delay --page LR4"), 1u);
 }
 
 // A flat measured pressure with zero phase adds only its offset's delay.

@@ -58,6 +58,7 @@ DesignSettings EveryField(char separator)
                                          "50", "20", "5", t("2,5"), "1", "1000", "42"};
     // A value that is no number stays the text typed, for the calculation to answer.
     design.parts = {{"woofer-Rz", t("5,6")}, {"12dB-LP-L1", t("0,82")}, {"PAD-R2", "abc"}};
+    design.plot = PlotSettings{"18dB", true, true, false, true};
     return design;
 }
 
@@ -129,6 +130,10 @@ constexpr const char* kEveryFieldJson = R"({
     "12dB-LP-L1": 0.82,
     "PAD-R2": "abc",
     "woofer-Rz": 5.6
+  },
+  "plot": {
+    "page": "18dB",
+    "panels": ["level", "phase", "groupDelay"]
   }
 }
 )";
@@ -196,6 +201,37 @@ struct KeptText {
     const char* inFile;      // the JSON value written for it
     const char* fullStop;    // what a reader with '.' gets
 };
+
+// Every page is "all", which no page is named; the default page is "", and the default plot is no member.
+TEST(DesignFile, ThePlotsPageAndPanelsReadBackAndTheDefaultIsLeftOut)
+{
+    const struct {
+        PlotSettings plot;
+        std::string member;  // as written; empty: none
+    } cases[] = {
+        {PlotSettings{}, ""},
+        {PlotSettings{std::nullopt, true, false, true, false}, R"("plot": {
+    "page": "all",
+    "panels": ["level", "load"]
+  })"},
+        {PlotSettings{"", false, false, false, false, false}, R"("plot": {
+    "page": "",
+    "panels": []
+  })"},
+        {PlotSettings{"LR4/BW3", false, false, true, true, true}, R"("plot": {
+    "page": "LR4/BW3",
+    "panels": ["load", "groupDelay", "step"]
+  })"},
+    };
+    for (const auto& c : cases) {
+        DesignSettings design;
+        design.bands = Bands::TwoWay;
+        design.plot = c.plot;
+        const std::string json = DesignJson(design, '.');
+        EXPECT_EQ(json.find("\"plot\""), c.member.empty() ? std::string::npos : json.find(c.member)) << json;
+        EXPECT_EQ(ParseDesign(json, "d.json", '.'), design) << json;
+    }
+}
 
 TEST(DesignFile, ATextKeepsItsMeaningUnderTheOtherSeparator)
 {
@@ -298,6 +334,10 @@ TEST(DesignFile, ABadFileIsRefusedWithWhereAndWhy)
         {File(", \"realParts\": {\"dcr\": {\"12dB-LP-L1\": 1, \"12dB-LP-L1\": 2}}"),
          "bad.json: realParts.dcr.12dB-LP-L1: given twice"},
         {File(", \"parts\": [\"12dB-LP-L1\"]"), "bad.json: parts: must be an object"},
+        {File(", \"plot\": {\"page\": 18}"), "bad.json: plot.page: must be a text"},
+        {File(", \"plot\": {\"panels\": [\"impulse\"]}"),
+         "bad.json: plot.panels[0]: must be level, phase, load, groupDelay or step"},
+        {File(", \"plot\": {\"zoom\": 2}"), "bad.json: plot.zoom: unknown field"},
         {File(", \"parts\": {\"12dB-LP-L1\": true}"), "bad.json: parts.12dB-LP-L1: must be a number or a text"},
         {File(", \"parts\": {\"PAD-R1\": 1, \"PAD-R1\": 2}"), "bad.json: parts.PAD-R1: given twice"},
         {File(", \"realParts\": {\"tolerance\": {\"L\": 5, \"X\": 5}}"),

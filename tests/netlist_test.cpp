@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -171,7 +172,9 @@ TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
         std::string line;
     } cases[] = {
         {"--netlist " + file, 64, "--netlist needs --page"},
-        {"--page 6dB", 64, "--page goes with --netlist or --build-sheet"},
+        {"--page 6dB", 64, "--page goes with --netlist, --build-sheet or an SVG --response"},
+        {"--page 6dB --response " + Path("page.csv"), 64, "--page goes with --netlist, --build-sheet or an SVG --response"},
+        {"--page 24dB --response " + Path("page.svg"), 64, "--page is 6dB, 12dB or 18dB for this design: 24dB"},
         {"--built --series E12", 64, "--built goes with --netlist"},
         {"--netlist " + file + " --page 24dB", 64, "--page is 6dB, 12dB or 18dB for this design: 24dB"},
         {"--netlist " + file + " --page LR4 --lowpass LR4 --highpass BW3", 64,
@@ -189,6 +192,60 @@ TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
         EXPECT_EQ(outcome.output.find("Try 'crossover-calc --help'") != std::string::npos, c.status == 64)
             << outcome.output;
         EXPECT_TRUE(Names().empty()) << c.options;
+    }
+}
+
+// A drawn curve: its pen and its points.
+struct SvgCurve {
+    std::string pen;
+    std::vector<std::pair<double, double>> points;
+};
+
+// The solid curves of an SVG file; as built, dashed, a page alone draws apart.
+std::vector<SvgCurve> SolidCurves(const std::string& path)
+{
+    std::ifstream in(path);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex element("<path d=\"([^\"]*)\" fill=\"none\" ([^/]*)/>");
+    const std::regex point("[ML]([-0-9.]+) ([-0-9.]+)");
+    std::vector<SvgCurve> curves;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
+        SvgCurve curve{(*it)[2], {}};
+        if (curve.pen.find("dasharray") != std::string::npos)
+            continue;
+        const std::string d = (*it)[1];
+        for (auto p = std::sregex_iterator(d.begin(), d.end(), point); p != std::sregex_iterator(); ++p)
+            curve.points.push_back({std::stod((*p)[1]), std::stod((*p)[2])});
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+// One page drawn alone has the curves of that page in the file of every page,
+// point for point, one row lower there: the pages share their scales.
+TEST_F(NetlistFiles, OnePagesSvgHasTheCurvesOfThatPageInTheFullFile)
+{
+    const std::string threeWay = "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --series E12 "
+                                 "--driver woofer:re=6.2,le=0.9,fs=38,qms=3.1,qes=0.42 ";
+    ASSERT_EQ(RunCliErrors(threeWay + "--response " + Path("all.svg")).status, 0);
+    for (const char* page : {"6dB", "18dB"}) {
+        ASSERT_EQ(RunCliErrors(threeWay + "--response " + Path("one.svg") + " --page " + page).status, 0);
+        const std::vector<SvgCurve> all = SolidCurves(Path("all.svg")), one = SolidCurves(Path("one.svg"));
+        ASSERT_GT(one.size(), 5u) << page;
+        // A curve of the page's own, a row lower in the full file; the drivers' impedances are alike on every row.
+        const auto lower = [&](const SvgCurve& curve, const SvgCurve& other, double dy) {
+            if (other.pen != curve.pen || other.points.size() != curve.points.size())
+                return false;
+            for (std::size_t i = 0; i < curve.points.size(); ++i)
+                if (other.points[i].first != curve.points[i].first
+                    || std::fabs(other.points[i].second - curve.points[i].second - dy) > 0.11)
+                    return false;
+            return true;
+        };
+        const double shift = std::string(page) == "6dB" ? 0 : 2 * 272;
+        for (const SvgCurve& curve : one)
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const SvgCurve& other) { return lower(curve, other, shift); }))
+                << page << " " << curve.pen;
     }
 }
 

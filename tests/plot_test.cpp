@@ -302,7 +302,7 @@ TEST(PlotView, TheRangeTheTracesAndThePhaseAreTheCallers)
     const PlotInput input = InputOf(response);
     PlotView view;
     view.range = {{100, 1000}};
-    view.phase = true;
+    view.panels[static_cast<std::size_t>(PanelKind::Phase)] = true;
     view.visible.sum = false;
     const PlotLayout layout(input, view);
     ASSERT_EQ(layout.Panels().size(), 3u);
@@ -347,7 +347,7 @@ TEST(PlotFit, WithoutAFitTheLayoutKeepsItsOneSize)
     for (const bool phase : {false, true}) {
         const auto response = Pages(2);
         PlotView view;
-        view.phase = phase;
+        view.panels[static_cast<std::size_t>(PanelKind::Phase)] = phase;
         const PlotInput input = InputOf(response);
         const PlotLayout layout(input, view);
         EXPECT_EQ(layout.Width(), 980);
@@ -396,7 +396,7 @@ TEST(PlotFit, AFittedLayoutTakesTheSurfacesAspectWithReadableRowsAndPanelsApart)
     for (const Case& c : cases) {
         const auto response = Pages(c.rows);
         PlotView view;
-        view.phase = c.phase;
+        view.panels[static_cast<std::size_t>(PanelKind::Phase)] = c.phase;
         view.fit = crossover::plot::Size{c.width, c.height};
         const PlotInput input = InputOf(response);
         const PlotLayout layout(input, view);

@@ -1,5 +1,6 @@
 // An edit in the designer up to its new frame: the calculation, the analysis
 // and the painting of the whole window, for the heaviest design it shows.
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPixmap>
@@ -115,6 +116,23 @@ void EditToShownFrame(benchmark::State& state)
 }
 
 BENCHMARK(EditToShownFrame)->Unit(benchmark::kMillisecond);
+
+// Another page chosen in the plot, up to the frame that shows it: no calculation, a layout and a paint.
+void PageToShownFrame(benchmark::State& state)
+{
+    ShownWindow shown(HeaviestDesign());
+    QComboBox& pages = *shown.window.PlotArea().PageChoice();
+    QCoreApplication::processEvents();
+    int page = 0;
+    for (auto _ : state) {
+        // Every page in turn; the last item is every page at once.
+        page = (page + 1) % (pages.count() - 1);
+        Q_EMIT pages.activated(page);
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(PageToShownFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EditToFrame, HeaviestWithTolerances, HeaviestDesignWithTolerances)->Unit(benchmark::kMillisecond);
 
 // The two halves of it: the calculation and analysis alone, and the painting alone.

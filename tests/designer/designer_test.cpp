@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -110,6 +111,13 @@ void WriteImpedance(const QString& path, double ohms)
 }
 
 // Three-way with the pad, a modelled woofer and E12: every kind of part the list has.
+// The mouse over a point of a widget, whichever window the pointer was over before.
+void Hover(QWidget& widget, QPointF at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
 crossover::design::DesignSettings ThreeWayDesign()
 {
     crossover::design::DesignSettings settings;
@@ -317,21 +325,34 @@ private Q_SLOTS:
         QCOMPARE(released, 1);
     }
 
-    // The plot takes its widget's shape at any size of the window: the last load panel
-    // reaches the widget's right edge and ends above its foot, where a fixed shape left margins.
+    // The plot takes its widget's shape at any size of the window, one page or all: the last
+    // load panel reaches the widget's right edge and ends above its foot, where a fixed shape left margins.
+    void ThePlotFillsItsWidget_data()
+    {
+        QTest::addColumn<bool>("every");
+        QTest::newRow("one page") << false;
+        QTest::newRow("every page") << true;
+    }
+
     void ThePlotFillsItsWidget()
     {
+        QFETCH(bool, every);
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
         window.resize(1300, 680);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (every) {
+            auto settings = window.Settings();
+            settings.plot.page.reset();
+            window.Apply(settings);
+        }
         auto& plot = window.PlotArea().Plot();
-        const std::size_t last = window.Result().report.exact.pages.size() - 1;
+        const std::size_t last = every ? window.Result().report.exact.pages.size() - 1 : 0;
         for (const QSize size : {QSize(1300, 680), QSize(1900, 700), QSize(1120, 1000)}) {
             window.resize(size);
             QTRY_VERIFY(plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second)->x()
-                        > plot.width() - 30);
+                        >= plot.width() - 30);
             const QPointF corner = *plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second);
             QVERIFY2(corner.x() <= plot.width() && corner.y() < plot.height(),
                      qPrintable(QStringLiteral("%1 %2 in %3 %4").arg(corner.x()).arg(corner.y())
@@ -380,7 +401,7 @@ private Q_SLOTS:
         QCOMPARE(plot.Range(), (std::pair{from, to}));
 
         window.PlotArea().Phase()->click();
-        QVERIFY(plot.View().phase);
+        QVERIFY(plot.View().Shows(crossover::plot::PanelKind::Phase));
         QVERIFY(plot.PointAt(0, crossover::plot::PanelKind::Phase, 3000).has_value());
     }
 
@@ -514,17 +535,28 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("none.cir"))));
     }
 
+    // With every page in sight the page is asked for; with one, it is that one.
     void TheBuildSheetsPageIsChosenInTheExportAndItPrintsAsPdf()
     {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
         DesignWindow window(dialogs);
-        window.Apply(ThreeWayDesign());
+        crossover::design::DesignSettings design = ThreeWayDesign();
+        design.plot.page = std::string("12dB");
+        window.Apply(design);
         QAction* action = nullptr;
         for (QAction* candidate : window.findChildren<QAction*>())
             if (candidate->text() == QStringLiteral("Stavebný &list…"))
                 action = candidate;
         QVERIFY(action != nullptr);
+        dialogs.savePath = folder.filePath(QStringLiteral("shown.svg"));
+        action->trigger();
+        QVERIFY(dialogs.choices.isEmpty());
+        QCOMPARE(dialogs.suggested, QStringLiteral("navrh-12dB.pdf"));
+        QVERIFY(QFileInfo::exists(dialogs.savePath));
+
+        design.plot.page.reset();
+        window.Apply(design);
         dialogs.choice = QStringLiteral("18dB");
         dialogs.savePath = folder.filePath(QStringLiteral("chosen.pdf"));
         action->trigger();
@@ -1043,6 +1075,179 @@ private Q_SLOTS:
         window.Apply(settings);
         QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
         QCOMPARE(rowOf("PAD-R1"), -1);
+    }
+
+    // One page at a time, the alignment page first. Each choice of a page or a panel is a
+    // step of undo, saved with the design, with no calculation but the group delays'.
+    void ThePageAndPanelsAreChosenSavedAndUndone()
+    {
+        using crossover::plot::PanelKind;
+        QTemporaryDir folder;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        QCOMPARE(window.ShownPage(), std::optional<std::string>("6dB"));
+        auto settings = window.Settings();
+        settings.alignment = crossover::design::AlignmentSettings{"LR4", "LR4"};
+        window.Apply(settings);
+        QCOMPARE(window.ShownPage(), std::optional<std::string>("LR4"));
+        auto& plot = window.PlotArea().Plot();
+        QComboBox& pages = *window.PlotArea().PageChoice();
+        QCOMPARE(pages.count(), int(window.Result().report.exact.pages.size()) + 1);
+        QCOMPARE(pages.currentData().toString(), QStringLiteral("LR4"));
+
+        const int calculations = window.Calculations();
+        Q_EMIT pages.activated(pages.findData(QStringLiteral("18dB")));
+        QCOMPARE(window.ShownPage(), std::optional<std::string>("18dB"));
+        QCOMPARE(window.Calculations(), calculations);
+        QVERIFY(window.Modified());
+        QCOMPARE(window.Settings().plot.page, std::optional<std::string>("18dB"));
+
+        window.PlotArea().PanelSwitches()[int(PanelKind::GroupDelay)]->click();
+        QVERIFY(window.Calculations() > calculations);
+        QVERIFY(plot.View().Shows(PanelKind::GroupDelay));
+        QVERIFY(plot.PointAt(2, PanelKind::GroupDelay, 1000).has_value());
+        QVERIFY(!plot.PointAt(0, PanelKind::Level, 1000).has_value());
+        window.PlotArea().PanelSwitches()[int(PanelKind::Load)]->click();
+        QVERIFY(!plot.PointAt(2, PanelKind::Load, 1000).has_value());
+        Q_EMIT pages.activated(pages.count() - 1);
+        QCOMPARE(window.ShownPage(), std::nullopt);
+        QVERIFY(plot.PointAt(0, PanelKind::Level, 1000).has_value());
+
+        const auto undone = [&](std::optional<std::string> page, bool delay, bool load) {
+            QCOMPARE(window.ShownPage(), page);
+            QCOMPARE(plot.View().Shows(PanelKind::GroupDelay), delay);
+            QCOMPARE(window.PlotArea().PanelSwitches()[int(PanelKind::GroupDelay)]->isChecked(), delay);
+            QCOMPARE(plot.View().Shows(PanelKind::Load), load);
+            QCOMPARE(window.PlotArea().PanelSwitches()[int(PanelKind::Load)]->isChecked(), load);
+            QCOMPARE(pages.currentIndex(), page ? pages.findData(QString::fromStdString(*page)) : pages.count() - 1);
+        };
+        window.UndoStack().undo();
+        undone("18dB", true, false);
+        window.UndoStack().undo();
+        undone("18dB", true, true);
+        window.UndoStack().undo();
+        undone("18dB", false, true);
+        window.UndoStack().undo();
+        undone("LR4", false, true);
+        for (int i = 0; i < 4; ++i)
+            window.UndoStack().redo();
+        undone(std::nullopt, true, false);
+
+        dialogs.savePath = folder.filePath(QStringLiteral("plot.json"));
+        QVERIFY(window.SaveAs());
+        DesignWindow reopened(dialogs);
+        QVERIFY(reopened.OpenFile(dialogs.savePath));
+        QCOMPARE(reopened.ShownPage(), std::nullopt);
+        QVERIFY(reopened.PlotArea().Plot().View().Shows(PanelKind::GroupDelay));
+        QVERIFY(!reopened.PlotArea().Plot().View().Shows(PanelKind::Load));
+        QVERIFY(!reopened.Modified());
+    }
+
+    // The step panel has the step of every page analysed, and reads it in its time: the 6 dB
+    // page's electrical sum settles at the woofer's gain at 0 Hz, 1 V.
+    void TheStepPanelShowsAndReadsTheStepOfTheSum()
+    {
+        using crossover::plot::PanelKind;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(ThreeWayDesign());
+        QVERIFY(!window.Result().step);
+        window.PlotArea().PanelSwitches()[int(PanelKind::Step)]->click();
+        QVERIFY(window.Result().step.has_value());
+        QCOMPARE(window.Result().step->pages.size(), window.Result().report.exact.pages.size());
+        auto& plot = window.PlotArea().Plot();
+        const auto [from, to] = plot.Range();
+        const std::optional<QPointF> middle = plot.PointAt(0, PanelKind::Step, std::sqrt(from * to));
+        QVERIFY(middle.has_value());
+        Hover(plot, *middle);
+        const QRegularExpressionMatch read =
+            QRegularExpression(QStringLiteral("^([0-9.]+) ms, 6 dB/okt.: skok súčtu ([0-9.]+) V$")).match(plot.Readout());
+        QVERIFY2(read.hasMatch(), qPrintable(plot.Readout()));
+        QVERIFY2(read.captured(1).toDouble() > 0 && std::abs(read.captured(2).toDouble() - 1) < 0.05,
+                 qPrintable(plot.Readout()));
+        window.UndoStack().undo();
+        QVERIFY(!plot.View().Shows(PanelKind::Step));
+    }
+
+    // A long readout wraps in a line of its own height: hovering never widens the window on a small screen.
+    void HoveringNeverWidensTheWindow()
+    {
+        using crossover::plot::PanelKind;
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.resize(1366, 740);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int width = window.width();
+        QCOMPARE(width, 1366);
+        QLabel& readout = *window.PlotArea().ReadoutLabel();
+        const int height = readout.height();
+        auto& plot = window.PlotArea().Plot();
+        for (const PanelKind kind : {PanelKind::Level, PanelKind::Load})
+            for (const long double hz : {100.0L, 4000.0L}) {
+                Hover(plot, *plot.PointAt(0, kind, hz));
+                QVERIFY2(plot.Readout().size() > 100, qPrintable(plot.Readout()));
+                QCOMPARE(readout.text(), plot.Readout());
+                QCoreApplication::processEvents();
+                QCOMPARE(window.width(), width);
+                QCOMPARE(readout.height(), height);
+            }
+    }
+
+    // The readout reads the curve drawn: with every driver's pressure measured, dB SPL.
+    void TheReadoutGivesTheSoundPressureThePlotShows()
+    {
+        QTemporaryDir folder;
+        auto settings = ThreeWayDesign();
+        for (std::size_t d = 0; d < 3; ++d) {
+            const QString frd = folder.filePath(QStringLiteral("driver%1.frd").arg(d));
+            WriteImpedance(frd, 90);  // read as a pressure: about 90 dB
+            settings.drivers[d] = crossover::design::DriverSettings{};
+            settings.drivers[d]->frd = frd.toStdString();
+        }
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(settings);
+        QVERIFY2(window.Result().Analysed(), qPrintable(window.StatusText()));
+        auto& plot = window.PlotArea().Plot();
+        Hover(plot, *plot.PointAt(0, crossover::plot::PanelKind::Level, 1000));
+        const QRegularExpressionMatch sum =
+            QRegularExpression(QStringLiteral("súčet SPL (\\d+\\.\\d+) dB SPL")).match(plot.Readout());
+        QVERIFY2(sum.hasMatch(), qPrintable(plot.Readout()));
+        QVERIFY2(std::abs(sum.captured(1).toDouble() - 90) < 3, qPrintable(plot.Readout()));
+    }
+
+    // The status line names the lowest load of every page, and warns below the amplifier's limit.
+    void TheStatusLineGivesTheLowestLoadOfEveryPage()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        bool warned = false;
+        for (const char* upper : {"4000", "700"}) {
+            auto settings = ThreeWayDesign();
+            settings.upper = upper;
+            window.Apply(settings);
+            const auto& pages = window.Result().report.exact.pages;
+            const auto lowest = std::min_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+                return a.minimumLoadOhms < b.minimumLoadOhms;
+            });
+            QVERIFY(window.StatusText().contains(
+                QStringLiteral("(%1): %2 Ω").arg(QString::fromStdString(crossover::report::PageCaptionOf(*lowest)),
+                                                 QString::number(double(lowest->minimumLoadOhms), 'f', 2))));
+            const auto limit = window.Result().report.loadLimitOhms;
+            const bool below = limit && lowest->minimumLoadOhms < *limit;
+            QCOMPARE(window.StatusText().contains(QStringLiteral("Pozor")), below);
+            warned = warned || below;
+        }
+        QVERIFY(warned);
     }
 
     void NotesAreTypedSavedAndUndoneWithoutARecalculation()

@@ -71,13 +71,15 @@ private Q_SLOTS:
     {
         ChosenPage dialogs;
         DesignWindow window(dialogs);
-        window.Apply(Uncompensated());
+        // The page shown alone is the one fitted, without a question.
+        crossover::design::DesignSettings design = Uncompensated();
+        design.plot.page = std::string("18dB");
+        window.Apply(design);
         QSignalSpy ended(&window, &DesignWindow::OptimisationEnded);
-        dialogs.choice = QStringLiteral("18dB");
         QAction* action = OptimiseAction(window);
         QVERIFY(action);
         action->trigger();
-        QCOMPARE(dialogs.choices, (QStringList{QStringLiteral("6dB"), QStringLiteral("12dB"), QStringLiteral("18dB")}));
+        QVERIFY(dialogs.choices.isEmpty());
         QVERIFY(window.OptimisationRunning());
         QVERIFY(!action->isEnabled());
         QVERIFY(window.findChild<QProgressBar*>()->isVisibleTo(&window));
@@ -99,6 +101,20 @@ private Q_SLOTS:
         QVERIFY(!window.StatusText().startsWith(QStringLiteral("Optimalizované")));
         window.UndoStack().redo();
         QCOMPARE(window.Settings().parts.size(), std::size_t(6));
+    }
+
+    void WithEveryPageShownThePageIsAsked()
+    {
+        ChosenPage dialogs;
+        DesignWindow window(dialogs);
+        crossover::design::DesignSettings design = Uncompensated();
+        design.plot.page.reset();
+        window.Apply(design);
+        OptimiseAction(window)->trigger();
+        QCOMPARE(dialogs.asked, QStringLiteral("Strana na optimalizáciu:"));
+        QCOMPARE(dialogs.choices, (QStringList{QStringLiteral("6dB"), QStringLiteral("12dB"), QStringLiteral("18dB")}));
+        // Declined: nothing runs.
+        QVERIFY(!window.OptimisationRunning());
     }
 
     void AStoppedFitLeavesTheDesignAsItWas()

@@ -1,0 +1,128 @@
+// Every page alone with every choice of panels, at the sizes a window gives it:
+// no text runs off the plot, into another text or across a panel it does not
+// belong to. Text boxes are estimated as the layout estimates them.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "evaluation.h"
+#include "plot_fixture.h"
+#include "response_plot.h"
+
+namespace {
+
+using crossover::plot::Anchor;
+using crossover::plot::PanelKind;
+using crossover::plot::PlotLayout;
+using crossover::plot::PlotView;
+using plot_fixture::RecordedText;
+using plot_fixture::RecordingPainter;
+
+struct TextBox {
+    double left, top, right, bottom;
+};
+
+// Ascent and descent as parts of the size; bold a tenth wider, as the layout reckons.
+TextBox BoxOf(const RecordedText& text)
+{
+    const double size = text.style.size;
+    const double width = crossover::plot::TextWidth(text.text, size) * (text.style.bold ? 1.1 : 1);
+    const double start = text.style.anchor == Anchor::Start ? 0 : text.style.anchor == Anchor::Middle ? -width / 2 : -width;
+    if (text.style.rotation == -90)
+        return {text.at.x - 0.75 * size, text.at.y - start - width, text.at.x + 0.25 * size, text.at.y - start};
+    return {text.at.x + start, text.at.y - 0.75 * size, text.at.x + start + width, text.at.y + 0.25 * size};
+}
+
+bool Meet(const TextBox& a, const TextBox& b)
+{
+    // Half a pixel of slack: boxes that touch are apart.
+    return a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+}
+
+bool Inside(const TextBox& a, const crossover::plot::Box& b)
+{
+    return a.left >= b.left - 0.5 && a.right <= b.right + 0.5 && a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+}
+
+// Three-way, modelled woofer with its networks, a pad, E12 parts and an alignment page;
+// crossovers close enough for the 18 dB page's load to fall below the amplifier's limit.
+struct Analysed {
+    crossover::engine::ResponseReport report;
+    crossover::analysis::StepResponse step;
+};
+
+Analysed Report(const char* upper)
+{
+    crossover::design::DesignSettings settings;
+    settings.bands = crossover::design::Bands::ThreeWay;
+    settings.woofer = "8";
+    settings.midrange = "8";
+    settings.tweeter = "6";
+    settings.lower = "500";
+    settings.upper = upper;
+    settings.attenuation = "6";
+    settings.drivers[0] = crossover::design::DriverSettings{"6.2", "0.9", "38", "3.1", "0.42", {}, {}, {}};
+    settings.series = crossover::analysis::ESeries::E12;
+    settings.alignment = crossover::design::AlignmentSettings{"LR4", "BW3"};
+    crossover::engine::MeasurementStore store;
+    crossover::engine::Evaluation evaluation = crossover::engine::Evaluate(
+        settings, {{"", true}, crossover::engine::BandDrawing::Now, crossover::analysis::Delays::With}, store);
+    EXPECT_TRUE(evaluation.Analysed());
+    crossover::analysis::StepResponse step =
+        crossover::analysis::AnalyseStep(*evaluation.design, evaluation.inputs.grid.inversion, {});
+    return {std::move(*evaluation.report), std::move(step)};
+}
+
+TEST(OnePageGeometry, NoTextIsCutOverlapsAnotherOrCrossesAPanel)
+{
+    for (const char* upper : {"4000", "700"}) {
+        const Analysed analysed = Report(upper);
+        const crossover::engine::ResponseReport& report = analysed.report;
+        crossover::plot::PlotInput input = crossover::report::ResponsePlotInput(report);
+        input.step = &analysed.step;
+        bool warned = false;
+        for (std::size_t page = 0; page < report.exact.pages.size(); ++page)
+            for (unsigned panels = 1; panels < 1u << crossover::plot::kPanelKinds; ++panels)
+                for (const auto& fit : {std::optional<crossover::plot::Size>{},
+                                        std::optional<crossover::plot::Size>{{900, 430}},
+                                        std::optional<crossover::plot::Size>{{1500, 800}}}) {
+                    PlotView view;
+                    view.page = page;
+                    view.fit = fit;
+                    for (std::size_t k = 0; k < crossover::plot::kPanelKinds; ++k)
+                        view.panels[k] = (panels >> k & 1) != 0;
+                    const PlotLayout layout(input, view);
+                    RecordingPainter painter;
+                    layout.Draw(painter);
+                    const std::string what = std::string(upper) + " page " + std::to_string(page) + " panels "
+                                             + std::to_string(panels) + (fit ? " fitted " + std::to_string(fit->width) : "");
+                    const crossover::plot::Box plot{0, 0, layout.Width(), layout.Height()};
+                    std::vector<TextBox> boxes;
+                    for (const RecordedText& text : painter.texts) {
+                        warned = warned || text.text.starts_with("Pozor");
+                        const TextBox box = BoxOf(text);
+                        EXPECT_TRUE(Inside(box, plot)) << what << ": cut: " << text.text;
+                        for (const auto& panel : layout.Panels()) {
+                            const crossover::plot::Box& b = panel.box;
+                            const bool anchored = text.at.x >= b.left && text.at.x <= b.right && text.at.y >= b.top
+                                                  && text.at.y <= b.bottom;
+                            // A note over the curves is haloed and stays in its panel; the rest keep out.
+                            if (text.style.halo && anchored)
+                                EXPECT_TRUE(Inside(box, b)) << what << ": out of its panel: " << text.text;
+                            else
+                                EXPECT_FALSE(Meet(box, {b.left, b.top, b.right, b.bottom}))
+                                    << what << ": over panel " << static_cast<int>(panel.kind) << ": " << text.text;
+                        }
+                        for (std::size_t j = 0; j < boxes.size(); ++j)
+                            EXPECT_FALSE(Meet(box, boxes[j]))
+                                << what << ": " << text.text << " over " << painter.texts[j].text;
+                        boxes.push_back(box);
+                    }
+                }
+        EXPECT_EQ(warned, std::string(upper) == "700");
+    }
+}
+
+}  // namespace
