@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -206,16 +205,22 @@ std::vector<SvgCurve> SolidCurves(const std::string& path)
 {
     std::ifstream in(path);
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::regex element("<path d=\"([^\"]*)\" fill=\"none\" ([^/]*)/>");
-    const std::regex point("[ML]([-0-9.]+) ([-0-9.]+)");
+    const std::string open = "<path d=\"", unfilled = "\" fill=\"none\" ";
     std::vector<SvgCurve> curves;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element); it != std::sregex_iterator(); ++it) {
-        SvgCurve curve{(*it)[2], {}};
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+        const std::size_t from = at + open.size(), to = svg.find('"', from);
+        if (svg.compare(to, unfilled.size(), unfilled) != 0)
+            continue;
+        const std::size_t penFrom = to + unfilled.size(), penTo = svg.find("/>", penFrom);
+        SvgCurve curve{svg.substr(penFrom, penTo - penFrom), {}};
         if (curve.pen.find("dasharray") != std::string::npos)
             continue;
-        const std::string d = (*it)[1];
-        for (auto p = std::sregex_iterator(d.begin(), d.end(), point); p != std::sregex_iterator(); ++p)
-            curve.points.push_back({std::stod((*p)[1]), std::stod((*p)[2])});
+        // "M12.5 30L13 31.25…": a letter, x, a space, y.
+        std::istringstream d(svg.substr(from, to - from));
+        char command = 0;
+        double x = 0, y = 0;
+        while (d >> command >> x >> y)
+            curve.points.push_back({x, y});
         curves.push_back(std::move(curve));
     }
     return curves;
