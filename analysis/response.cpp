@@ -54,6 +54,8 @@ void Append(std::vector<Part>& parts, const Design& design, std::span<const Ladd
 // Values outside the double range are scaled into it first.
 constexpr long double kDoubleSafe = 1e300L;
 constexpr double kLog10Of2 = 0.30102999566398119521;
+// Where a value's square in double lies for its group delay to be taken in double.
+constexpr double kSquareLowest = 1e-290, kSquareHighest = 1e290;
 
 long double PhaseDeg(Complex z)
 {
@@ -83,9 +85,12 @@ const Complex kMissing{std::numeric_limits<long double>::quiet_NaN(), std::numer
 // Finite networks of positive parts give no zero, infinite or NaN gain or
 // impedance at a frequency above 0; one of those, or a value gone subnormal
 // and with it most of its digits, means the arithmetic left its range there.
+// The larger part as std::fmax gives it, NaN only when both are, without the
+// library call that fmax is for long double.
 bool Carried(Complex z)
 {
-    const long double larger = std::fmax(std::fabs(z.real()), std::fabs(z.imag()));
+    const long double re = std::fabs(z.real()), im = std::fabs(z.imag());
+    const long double larger = std::isnan(im) || re > im ? re : im;
     return std::isfinite(larger) && larger >= LDBL_MIN;
 }
 
@@ -272,19 +277,26 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         const auto [gain, slopes] = slots.TakeWithSlopes(delays);
         const Slot input = slots.Take();
         const std::span<const Complex> terminations = loads.values[section.driver];
-        for (std::size_t k = 0; k < grid.size(); ++k) {
-            detail::PortResponse port;
-            if (delays) {
-                const detail::PortSlope sloped = detail::CascadeWithSlope(
-                    section.parts, terminations[k], loads.slopes[section.driver][k], grid[k].omega, grid[k].perOmega);
-                port = sloped.port;
-                slopes[k] = sloped.gainSlope;
-            } else {
-                port = detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+        // Two loops, so that the analysis without slopes keeps the plain cascade's code.
+        if (delays) {
+            const std::span<const Complex> terminationSlopes = loads.slopes[section.driver];
+            for (std::size_t k = 0; k < grid.size(); ++k) {
+                const detail::PortSlope port = detail::CascadeWithSlope(section.parts, terminations[k],
+                                                                        terminationSlopes[k], grid[k].omega,
+                                                                        grid[k].perOmega);
+                const bool carried = Carried(port.port.gain) && Carried(port.port.inputAdmittance);
+                gain.values[k] = carried ? port.port.gain : kMissing;
+                input.values[k] = carried ? port.port.inputAdmittance : kMissing;
+                slopes[k] = port.gainSlope;
             }
-            const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
-            gain.values[k] = carried ? port.gain : kMissing;
-            input.values[k] = carried ? port.inputAdmittance : kMissing;
+        } else {
+            for (std::size_t k = 0; k < grid.size(); ++k) {
+                const detail::PortResponse port =
+                    detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+                const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
+                gain.values[k] = carried ? port.gain : kMissing;
+                input.values[k] = carried ? port.inputAdmittance : kMissing;
+            }
         }
         inputs.push_back(input.values);
         result.sections.push_back(
@@ -456,16 +468,31 @@ std::vector<long double> Trace::Magnitudes() const
     return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
+// -Im(slope conj(value)) / |value|^2: one division, in double, the precision the
+// slopes are carried in, where the value's square lies well inside its range;
+// elsewhere, NaN included, as the extended product with the reciprocal.
 std::vector<long double> Trace::GroupDelaysMs() const
 {
     const FloatingPointScope scope;
-    std::vector<long double> out(values.size(), std::numeric_limits<long double>::quiet_NaN());
-    for (std::size_t k = 0; k < values.size() && k < slopes.size(); ++k)
-        if (values[k] != Complex{}) {
-            // A slope beyond the range it is carried in is no delay.
-            const long double delay = -1000 * (slopes[k] * Reciprocal(values[k])).imag();
-            out[k] = std::isfinite(delay) ? delay : out[k];
-        }
+    constexpr long double missing = std::numeric_limits<long double>::quiet_NaN();
+    // Filled as it goes: a fill of NaN first costs as much as the delays.
+    std::vector<long double> out;
+    out.reserve(values.size());
+    const std::size_t n = std::min(values.size(), slopes.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const Complex z = values[k];
+        const double x = static_cast<double>(z.real()), y = static_cast<double>(z.imag());
+        const double sx = static_cast<double>(slopes[k].real()), sy = static_cast<double>(slopes[k].imag());
+        const double square = x * x + y * y;
+        long double delay = missing;
+        if (square >= kSquareLowest && square <= kSquareHighest)
+            delay = -1000 * ((sy * x - sx * y) / square);
+        else if (z != Complex{})
+            delay = -1000 * (slopes[k] * Reciprocal(z)).imag();
+        // A slope beyond the range it is carried in is no delay.
+        out.push_back(std::isfinite(delay) ? delay : missing);
+    }
+    out.resize(values.size(), missing);
     return out;
 }
 
