@@ -119,7 +119,7 @@ inline Complex Times(Immittance a, Complex z)
 // A response and its derivative with respect to omega, for the group delay.
 struct PortSlope {
     PortResponse port;
-    Complex gainSlope;  // d gain / d omega, in 1 / (rad/s)
+    std::complex<double> gainSlope;  // d gain / d omega, in 1 / (rad/s)
 };
 
 // The derivative of a part's immittance with respect to omega: omega times a
@@ -202,7 +202,7 @@ inline Slope Plus(Slope v, double a, bool imaginary, Slope b)
     const Slope g = ToSlope(gain), v = voltageSlope, p = ToSlope(perVolt), l = ToSlope(loadSlope);
     const Slope numerator{l.re - (g.re * v.re - g.im * v.im), l.im - (g.re * v.im + g.im * v.re)};
     return {{gain, Product(current, perVolt)},
-            Complex(numerator.re * p.re - numerator.im * p.im, numerator.re * p.im + numerator.im * p.re)};
+            {numerator.re * p.re - numerator.im * p.im, numerator.re * p.im + numerator.im * p.re}};
 }
 
 }  // namespace crossover::analysis::detail

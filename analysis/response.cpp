@@ -167,12 +167,15 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
     return plans;
 }
 
+using SlopeValue = std::complex<double>;
+
 // Left uninitialised, since the sweep writes every value before anything reads
 // it: filling it first would cost a good part of the analysis.
-std::shared_ptr<Complex[]> NewBlock(std::size_t size)
+template <typename Value>
+std::shared_ptr<Value[]> NewBlock(std::size_t size)
 {
-    return {std::allocator<Complex>().allocate(size), [size](Complex* values) {
-                std::allocator<Complex>().deallocate(values, size);
+    return {std::allocator<Value>().allocate(size), [size](Value* values) {
+                std::allocator<Value>().deallocate(values, size);
             }};
 }
 
@@ -182,12 +185,14 @@ struct Slot {
     Trace trace;
 };
 
-// Hands out the block a trace at a time; the block's span checks that no
-// trace runs past its end.
+// Hands out the blocks a trace at a time; the blocks' spans check that no
+// trace runs past their end.
 class Slots {
 public:
-    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity, std::size_t points)
-        : block_(block), capacity_(block.get(), capacity), points_(points)
+    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity,
+          const std::shared_ptr<SlopeValue[]>& slopeBlock, std::size_t slopeCapacity, std::size_t points)
+        : block_(block), capacity_(block.get(), capacity), slopeBlock_(slopeBlock),
+          slopeCapacity_(slopeBlock.get(), slopeCapacity), points_(points)
     {
     }
 
@@ -199,21 +204,26 @@ public:
     }
 
     // A trace's slot and, when slopes are wanted, a second one for its slopes.
-    std::pair<Slot, std::span<Complex>> TakeWithSlopes(bool slopes)
+    std::pair<Slot, std::span<SlopeValue>> TakeWithSlopes(bool slopes)
     {
         Slot slot = Take();
         if (!slopes)
             return {slot, {}};
-        const Slot slope = Take();
-        slot.trace.slopes = slope.values;
-        return {slot, slope.values};
+        const std::span<SlopeValue> slope = slopeCapacity_.subspan(slopesUsed_, points_);
+        slopesUsed_ += points_;
+        slot.trace.slopes = slope;
+        slot.trace.slopeBlock = slopeBlock_;
+        return {slot, slope};
     }
 
 private:
     const std::shared_ptr<Complex[]>& block_;
     std::span<Complex> capacity_;
+    const std::shared_ptr<SlopeValue[]>& slopeBlock_;
+    std::span<SlopeValue> slopeCapacity_;
     std::size_t points_;
     std::size_t used_ = 0;
+    std::size_t slopesUsed_ = 0;
 };
 
 // What each driver's section sees at each point of the grid, and its slope
@@ -241,8 +251,11 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
         for (std::size_t k = 0; k < points; ++k) {
             const Complex gain = section.gain.values[k];
             spl.values[k] = CarriedOrMissing(sign * gain * pressure[k]);
-            if (delays)
-                slopes[k] = sign * (section.gain.slopes[k] * pressure[k] + gain * pressures.slopes[section.driver][k]);
+            if (delays) {
+                const Complex slope = sign * (Complex(section.gain.slopes[k]) * pressure[k]
+                                              + gain * pressures.slopes[section.driver][k]);
+                slopes[k] = {static_cast<double>(slope.real()), static_cast<double>(slope.imag())};
+            }
         }
         section.spl = spl.trace;
     }
@@ -250,7 +263,8 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
         return;
     const auto [sum, slopes] = slots.TakeWithSlopes(delays);
     for (std::size_t k = 0; k < points; ++k) {
-        Complex total = 0.0L, slope = 0.0L;
+        Complex total = 0.0L;
+        SlopeValue slope = 0.0;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
             total += section.spl->values[k];
@@ -310,7 +324,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
     result.minimumLoadHz = lowest;
     for (std::size_t k = 0; k < grid.size(); ++k) {
         Complex outputs = 0.0L;
-        Complex slope = 0.0L;
+        SlopeValue slope = 0.0;
         Complex admittance = 0.0L;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
@@ -482,15 +496,16 @@ std::vector<long double> Trace::GroupDelaysMs() const
     for (std::size_t k = 0; k < n; ++k) {
         const Complex z = values[k];
         const double x = static_cast<double>(z.real()), y = static_cast<double>(z.imag());
-        const double sx = static_cast<double>(slopes[k].real()), sy = static_cast<double>(slopes[k].imag());
+        const double sx = slopes[k].real(), sy = slopes[k].imag();
         const double square = x * x + y * y;
-        long double delay = missing;
-        if (square >= kSquareLowest && square <= kSquareHighest)
-            delay = -1000 * ((sy * x - sx * y) / square);
-        else if (z != Complex{})
-            delay = -1000 * (slopes[k] * Reciprocal(z)).imag();
         // A slope beyond the range it is carried in is no delay.
-        out.push_back(std::isfinite(delay) ? delay : missing);
+        if (square >= kSquareLowest && square <= kSquareHighest) {
+            const double delay = -1000 * ((sy * x - sx * y) / square);
+            out.push_back(std::isfinite(delay) ? static_cast<long double>(delay) : missing);
+        } else {
+            const long double delay = z == Complex{} ? missing : -1000 * (Complex(slopes[k]) * Reciprocal(z)).imag();
+            out.push_back(std::isfinite(delay) ? delay : missing);
+        }
     }
     out.resize(values.size(), missing);
     return out;
@@ -553,7 +568,7 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     const auto measuredPressure = [&design](Driver driver) {
         return design.measured[driver] && design.measured[driver]->pressure;
     };
-    std::size_t traces = 0;
+    std::size_t traces = 0, slopeTraces = 0;
     for (const PagePlan& plan : plans) {
         traces += 2 * plan.sections.size() + 2;
         std::size_t spl = 0;
@@ -562,16 +577,20 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         traces += spl + (spl == plan.sections.size() ? 1 : 0);
         // Each gain, the sum and each SPL trace again for their slopes.
         if (sloped)
-            traces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
+            slopeTraces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
     }
     for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
-    const std::size_t size = traces * frequencies.size();
+    const std::size_t size = traces * frequencies.size(), slopeSize = slopeTraces * frequencies.size();
     if (!result.block_ || result.block_.use_count() > 1 || result.blockSize_ < size) {
-        result.block_ = NewBlock(size);
+        result.block_ = NewBlock<Complex>(size);
         result.blockSize_ = size;
     }
-    Slots slots(result.block_, size, frequencies.size());
+    if (slopeSize > 0 && (!result.slopeBlock_ || result.slopeBlock_.use_count() > 1 || result.slopeBlockSize_ < slopeSize)) {
+        result.slopeBlock_ = NewBlock<SlopeValue>(slopeSize);
+        result.slopeBlockSize_ = slopeSize;
+    }
+    Slots slots(result.block_, size, result.slopeBlock_, slopeSize, frequencies.size());
 
     std::vector<Omega> grid;
     grid.reserve(frequencies.size());
