@@ -119,7 +119,7 @@ inline Complex Times(Immittance a, Complex z)
 // A response and its derivative with respect to omega, for the group delay.
 struct PortSlope {
     PortResponse port;
-    Complex gainSlope;  // d gain / d omega, in 1 / (rad/s)
+    std::complex<double> gainSlope;  // d gain / d omega, in 1 / (rad/s)
 };
 
 // The derivative of a part's immittance with respect to omega: omega times a
@@ -145,38 +145,55 @@ inline Slope Chain(Slope sum, Slope a, Slope b, Slope c, Slope d)
             sum.im + a.re * b.im + a.im * b.re + c.re * d.im + c.im * d.re};
 }
 
+// v + a b for a real or imaginary a, in the slopes' precision.
+inline Slope Plus(Slope v, double a, bool imaginary, Slope b)
+{
+    if (imaginary)
+        return {v.re - a * b.im, v.im + a * b.re};
+    return {v.re + a * b.re, v.im + a * b.im};
+}
+
 // Cascade carried forward with the derivatives of the voltage and the current:
 // the exact derivative of the ladder's gain, given the load's own derivative.
-inline PortSlope CascadeWithSlope(std::span<const Part> parts, Complex load, Complex loadSlope, long double omega,
-                                  long double perOmega)
+// The values take the very steps of Cascade. An ideal part's immittance is real
+// or imaginary and its derivative imaginary or 0, so each of its steps costs two
+// products per term, as in Cascade. Inline for the same reason as Cascade.
+[[gnu::always_inline]] inline PortSlope CascadeWithSlope(std::span<const Part> parts, Complex load,
+                                                         Complex loadSlope, long double omega, long double perOmega)
 {
     Complex voltage = load;
     Complex current = 1.0L;
     Slope voltageSlope = ToSlope(loadSlope), currentSlope{0, 0};
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         const bool series = part->placement == Placement::Series;
-        Complex a;    // the part's impedance in series, admittance across
-        Slope da;     // its derivative
         if (part->kind == PartKind::LossyInductor) {
             const Complex z(part->resistance, omega * part->value);
-            a = series ? z : Reciprocal(z);
-            // (1 / z)' = -z' / z^2 with z' = jL.
-            da = series ? Slope{0, static_cast<double>(part->value)}
-                        : ToSlope(-Product(Complex(0.0L, part->value), Product(a, a)));
-        } else if (part->kind == PartKind::Resistor) {
-            a = series ? part->value : part->reciprocal;
-            da = {0, 0};
+            if (series) {
+                voltageSlope = Chain(voltageSlope, Slope{0, static_cast<double>(part->value)}, ToSlope(current),
+                                     ToSlope(z), currentSlope);
+                voltage += Product(z, current);
+            } else {
+                // (1 / z)' = -z' / z^2 with z' = jL.
+                const Complex a = Reciprocal(z);
+                const Slope da = ToSlope(-Product(Complex(0.0L, part->value), Product(a, a)));
+                currentSlope = Chain(currentSlope, da, ToSlope(voltage), ToSlope(a), voltageSlope);
+                current += Product(a, voltage);
+            }
+        } else if (series) {
+            const Immittance a = SeriesImpedance(*part, omega, perOmega);
+            // (a i)' = a' i + a i', where a' is imaginary for a reactance and 0 for a resistance.
+            if (a.imaginary)
+                voltageSlope = Plus(voltageSlope, static_cast<double>(ImmittanceSlope(*part, true, perOmega)), true,
+                                    ToSlope(current));
+            voltageSlope = Plus(voltageSlope, static_cast<double>(a.value), a.imaginary, currentSlope);
+            voltage += Times(a, current);
         } else {
-            const Immittance value = series ? SeriesImpedance(*part, omega, perOmega) : ShuntAdmittance(*part, omega, perOmega);
-            a = Complex(0.0L, value.value);
-            da = {0, static_cast<double>(ImmittanceSlope(*part, series, perOmega))};
-        }
-        if (series) {
-            voltageSlope = Chain(voltageSlope, da, ToSlope(current), ToSlope(a), currentSlope);
-            voltage += Product(a, current);
-        } else {
-            currentSlope = Chain(currentSlope, da, ToSlope(voltage), ToSlope(a), voltageSlope);
-            current += Product(a, voltage);
+            const Immittance a = ShuntAdmittance(*part, omega, perOmega);
+            if (a.imaginary)
+                currentSlope = Plus(currentSlope, static_cast<double>(ImmittanceSlope(*part, false, perOmega)), true,
+                                    ToSlope(voltage));
+            currentSlope = Plus(currentSlope, static_cast<double>(a.value), a.imaginary, voltageSlope);
+            current += Times(a, voltage);
         }
     }
     const Complex perVolt = Reciprocal(voltage);
@@ -185,7 +202,7 @@ inline PortSlope CascadeWithSlope(std::span<const Part> parts, Complex load, Com
     const Slope g = ToSlope(gain), v = voltageSlope, p = ToSlope(perVolt), l = ToSlope(loadSlope);
     const Slope numerator{l.re - (g.re * v.re - g.im * v.im), l.im - (g.re * v.im + g.im * v.re)};
     return {{gain, Product(current, perVolt)},
-            Complex(numerator.re * p.re - numerator.im * p.im, numerator.re * p.im + numerator.im * p.re)};
+            {numerator.re * p.re - numerator.im * p.im, numerator.re * p.im + numerator.im * p.re}};
 }
 
 }  // namespace crossover::analysis::detail

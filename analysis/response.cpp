@@ -54,6 +54,8 @@ void Append(std::vector<Part>& parts, const Design& design, std::span<const Ladd
 // Values outside the double range are scaled into it first.
 constexpr long double kDoubleSafe = 1e300L;
 constexpr double kLog10Of2 = 0.30102999566398119521;
+// Where a value's square in double lies for its group delay to be taken in double.
+constexpr double kSquareLowest = 1e-290, kSquareHighest = 1e290;
 
 long double PhaseDeg(Complex z)
 {
@@ -83,9 +85,12 @@ const Complex kMissing{std::numeric_limits<long double>::quiet_NaN(), std::numer
 // Finite networks of positive parts give no zero, infinite or NaN gain or
 // impedance at a frequency above 0; one of those, or a value gone subnormal
 // and with it most of its digits, means the arithmetic left its range there.
+// The larger part as std::fmax gives it, NaN only when both are, without the
+// library call that fmax is for long double.
 bool Carried(Complex z)
 {
-    const long double larger = std::fmax(std::fabs(z.real()), std::fabs(z.imag()));
+    const long double re = std::fabs(z.real()), im = std::fabs(z.imag());
+    const long double larger = std::isnan(im) || re > im ? re : im;
     return std::isfinite(larger) && larger >= LDBL_MIN;
 }
 
@@ -162,12 +167,15 @@ std::vector<PagePlan> PlanPages(const Design& design, const std::optional<Invers
     return plans;
 }
 
+using SlopeValue = std::complex<double>;
+
 // Left uninitialised, since the sweep writes every value before anything reads
 // it: filling it first would cost a good part of the analysis.
-std::shared_ptr<Complex[]> NewBlock(std::size_t size)
+template <typename Value>
+std::shared_ptr<Value[]> NewBlock(std::size_t size)
 {
-    return {std::allocator<Complex>().allocate(size), [size](Complex* values) {
-                std::allocator<Complex>().deallocate(values, size);
+    return {std::allocator<Value>().allocate(size), [size](Value* values) {
+                std::allocator<Value>().deallocate(values, size);
             }};
 }
 
@@ -177,12 +185,14 @@ struct Slot {
     Trace trace;
 };
 
-// Hands out the block a trace at a time; the block's span checks that no
-// trace runs past its end.
+// Hands out the blocks a trace at a time; the blocks' spans check that no
+// trace runs past their end.
 class Slots {
 public:
-    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity, std::size_t points)
-        : block_(block), capacity_(block.get(), capacity), points_(points)
+    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity,
+          const std::shared_ptr<SlopeValue[]>& slopeBlock, std::size_t slopeCapacity, std::size_t points)
+        : block_(block), capacity_(block.get(), capacity), slopeBlock_(slopeBlock),
+          slopeCapacity_(slopeBlock.get(), slopeCapacity), points_(points)
     {
     }
 
@@ -194,21 +204,26 @@ public:
     }
 
     // A trace's slot and, when slopes are wanted, a second one for its slopes.
-    std::pair<Slot, std::span<Complex>> TakeWithSlopes(bool slopes)
+    std::pair<Slot, std::span<SlopeValue>> TakeWithSlopes(bool slopes)
     {
         Slot slot = Take();
         if (!slopes)
             return {slot, {}};
-        const Slot slope = Take();
-        slot.trace.slopes = slope.values;
-        return {slot, slope.values};
+        const std::span<SlopeValue> slope = slopeCapacity_.subspan(slopesUsed_, points_);
+        slopesUsed_ += points_;
+        slot.trace.slopes = slope;
+        slot.trace.slopeBlock = slopeBlock_;
+        return {slot, slope};
     }
 
 private:
     const std::shared_ptr<Complex[]>& block_;
     std::span<Complex> capacity_;
+    const std::shared_ptr<SlopeValue[]>& slopeBlock_;
+    std::span<SlopeValue> slopeCapacity_;
     std::size_t points_;
     std::size_t used_ = 0;
+    std::size_t slopesUsed_ = 0;
 };
 
 // What each driver's section sees at each point of the grid, and its slope
@@ -236,8 +251,11 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
         for (std::size_t k = 0; k < points; ++k) {
             const Complex gain = section.gain.values[k];
             spl.values[k] = CarriedOrMissing(sign * gain * pressure[k]);
-            if (delays)
-                slopes[k] = sign * (section.gain.slopes[k] * pressure[k] + gain * pressures.slopes[section.driver][k]);
+            if (delays) {
+                const Complex slope = sign * (Complex(section.gain.slopes[k]) * pressure[k]
+                                              + gain * pressures.slopes[section.driver][k]);
+                slopes[k] = {static_cast<double>(slope.real()), static_cast<double>(slope.imag())};
+            }
         }
         section.spl = spl.trace;
     }
@@ -245,7 +263,8 @@ void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points
         return;
     const auto [sum, slopes] = slots.TakeWithSlopes(delays);
     for (std::size_t k = 0; k < points; ++k) {
-        Complex total = 0.0L, slope = 0.0L;
+        Complex total = 0.0L;
+        SlopeValue slope = 0.0;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
             total += section.spl->values[k];
@@ -272,19 +291,26 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         const auto [gain, slopes] = slots.TakeWithSlopes(delays);
         const Slot input = slots.Take();
         const std::span<const Complex> terminations = loads.values[section.driver];
-        for (std::size_t k = 0; k < grid.size(); ++k) {
-            detail::PortResponse port;
-            if (delays) {
-                const detail::PortSlope sloped = detail::CascadeWithSlope(
-                    section.parts, terminations[k], loads.slopes[section.driver][k], grid[k].omega, grid[k].perOmega);
-                port = sloped.port;
-                slopes[k] = sloped.gainSlope;
-            } else {
-                port = detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+        // Two loops, so that the analysis without slopes keeps the plain cascade's code.
+        if (delays) {
+            const std::span<const Complex> terminationSlopes = loads.slopes[section.driver];
+            for (std::size_t k = 0; k < grid.size(); ++k) {
+                const detail::PortSlope port = detail::CascadeWithSlope(section.parts, terminations[k],
+                                                                        terminationSlopes[k], grid[k].omega,
+                                                                        grid[k].perOmega);
+                const bool carried = Carried(port.port.gain) && Carried(port.port.inputAdmittance);
+                gain.values[k] = carried ? port.port.gain : kMissing;
+                input.values[k] = carried ? port.port.inputAdmittance : kMissing;
+                slopes[k] = port.gainSlope;
             }
-            const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
-            gain.values[k] = carried ? port.gain : kMissing;
-            input.values[k] = carried ? port.inputAdmittance : kMissing;
+        } else {
+            for (std::size_t k = 0; k < grid.size(); ++k) {
+                const detail::PortResponse port =
+                    detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+                const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
+                gain.values[k] = carried ? port.gain : kMissing;
+                input.values[k] = carried ? port.inputAdmittance : kMissing;
+            }
         }
         inputs.push_back(input.values);
         result.sections.push_back(
@@ -298,7 +324,7 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
     result.minimumLoadHz = lowest;
     for (std::size_t k = 0; k < grid.size(); ++k) {
         Complex outputs = 0.0L;
-        Complex slope = 0.0L;
+        SlopeValue slope = 0.0;
         Complex admittance = 0.0L;
         bool missing = false;
         for (const SectionResponse& section : result.sections) {
@@ -456,16 +482,32 @@ std::vector<long double> Trace::Magnitudes() const
     return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
+// -Im(slope conj(value)) / |value|^2: one division, in double, the precision the
+// slopes are carried in, where the value's square lies well inside its range;
+// elsewhere, NaN included, as the extended product with the reciprocal.
 std::vector<long double> Trace::GroupDelaysMs() const
 {
     const FloatingPointScope scope;
-    std::vector<long double> out(values.size(), std::numeric_limits<long double>::quiet_NaN());
-    for (std::size_t k = 0; k < values.size() && k < slopes.size(); ++k)
-        if (values[k] != Complex{}) {
-            // A slope beyond the range it is carried in is no delay.
-            const long double delay = -1000 * (slopes[k] * Reciprocal(values[k])).imag();
-            out[k] = std::isfinite(delay) ? delay : out[k];
+    constexpr long double missing = std::numeric_limits<long double>::quiet_NaN();
+    // Filled as it goes: a fill of NaN first costs as much as the delays.
+    std::vector<long double> out;
+    out.reserve(values.size());
+    const std::size_t n = std::min(values.size(), slopes.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const Complex z = values[k];
+        const double x = static_cast<double>(z.real()), y = static_cast<double>(z.imag());
+        const double sx = slopes[k].real(), sy = slopes[k].imag();
+        const double square = x * x + y * y;
+        // A slope beyond the range it is carried in is no delay.
+        if (square >= kSquareLowest && square <= kSquareHighest) {
+            const double delay = -1000 * ((sy * x - sx * y) / square);
+            out.push_back(std::isfinite(delay) ? static_cast<long double>(delay) : missing);
+        } else {
+            const long double delay = z == Complex{} ? missing : -1000 * (Complex(slopes[k]) * Reciprocal(z)).imag();
+            out.push_back(std::isfinite(delay) ? delay : missing);
         }
+    }
+    out.resize(values.size(), missing);
     return out;
 }
 
@@ -526,7 +568,7 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     const auto measuredPressure = [&design](Driver driver) {
         return design.measured[driver] && design.measured[driver]->pressure;
     };
-    std::size_t traces = 0;
+    std::size_t traces = 0, slopeTraces = 0;
     for (const PagePlan& plan : plans) {
         traces += 2 * plan.sections.size() + 2;
         std::size_t spl = 0;
@@ -535,16 +577,20 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         traces += spl + (spl == plan.sections.size() ? 1 : 0);
         // Each gain, the sum and each SPL trace again for their slopes.
         if (sloped)
-            traces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
+            slopeTraces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
     }
     for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
-    const std::size_t size = traces * frequencies.size();
+    const std::size_t size = traces * frequencies.size(), slopeSize = slopeTraces * frequencies.size();
     if (!result.block_ || result.block_.use_count() > 1 || result.blockSize_ < size) {
-        result.block_ = NewBlock(size);
+        result.block_ = NewBlock<Complex>(size);
         result.blockSize_ = size;
     }
-    Slots slots(result.block_, size, frequencies.size());
+    if (slopeSize > 0 && (!result.slopeBlock_ || result.slopeBlock_.use_count() > 1 || result.slopeBlockSize_ < slopeSize)) {
+        result.slopeBlock_ = NewBlock<SlopeValue>(slopeSize);
+        result.slopeBlockSize_ = slopeSize;
+    }
+    Slots slots(result.block_, size, result.slopeBlock_, slopeSize, frequencies.size());
 
     std::vector<Omega> grid;
     grid.reserve(frequencies.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -37,8 +38,10 @@ struct Trace {
     // out of a Response stays valid after the Response is gone.
     std::shared_ptr<const Complex[]> block;
     // d value / d omega at each frequency, when the analysis was asked for group
-    // delays (Delays::With); empty otherwise. In the same block.
-    std::span<const Complex> slopes = {};
+    // delays (Delays::With); empty otherwise. In double, the precision the
+    // derivatives are carried in, and in a block of their own.
+    std::span<const std::complex<double>> slopes = {};
+    std::shared_ptr<const std::complex<double>[]> slopeBlock = nullptr;
 
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
@@ -53,7 +56,7 @@ struct Trace {
     Trace Slice(std::size_t first, std::size_t count) const
     {
         const std::size_t n = std::min(count, values.size() - first);
-        return {values.subspan(first, n), block, slopes.empty() ? slopes : slopes.subspan(first, n)};
+        return {values.subspan(first, n), block, slopes.empty() ? slopes : slopes.subspan(first, n), slopeBlock};
     }
 };
 
@@ -113,6 +116,8 @@ private:
     // analysis, which a refill reuses when no copy shares it.
     std::shared_ptr<Complex[]> block_;
     std::size_t blockSize_ = 0;  // in values
+    std::shared_ptr<std::complex<double>[]> slopeBlock_;  // every trace's slopes, the same way
+    std::size_t slopeBlockSize_ = 0;
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal

@@ -116,7 +116,8 @@ TEST(GroupDelay, MissingWithoutSlopesAtAnExactNullAndWhereTheValueIsMissing)
     for (const long double delay : PageOf(AnalyseResponse(design, kGrid), SlopePage::Slope6dB).sum.GroupDelaysMs())
         EXPECT_TRUE(std::isnan(delay));
 
-    const std::vector<Complex> values{Complex{}, Complex{0.0L, 2.0L}}, slopes{Complex{1.0L}, Complex{1.0L}};
+    const std::vector<Complex> values{Complex{}, Complex{0.0L, 2.0L}};
+    const std::vector<std::complex<double>> slopes{1.0, 1.0};
     const std::vector<long double> delays = Trace{values, nullptr, slopes}.GroupDelaysMs();
     EXPECT_TRUE(std::isnan(delays[0]));
     EXPECT_EQ(delays[1], 500.0L);  // -Im(1 / 2j) s
