@@ -201,6 +201,14 @@ void PlotWidget::resizeEvent(QResizeEvent*)
     Refit();
 }
 
+void PlotWidget::changeEvent(QEvent* event)
+{
+    // The plot's text follows the window's.
+    if (event->type() == QEvent::FontChange)
+        Refit();
+    QWidget::changeEvent(event);
+}
+
 std::pair<long double, long double> PlotWidget::Range() const
 {
     if (view_.range)

@@ -331,6 +331,15 @@ private Q_SLOTS:
             QCOMPARE(plot.Scrolls(), layout.Height() > plot.height() + 0.5);
             QVERIFY(!plot.toolTip().isEmpty());
         }
+        // A larger window font, a plot text larger in proportion.
+        SmallestText before;
+        plot.Layout()->Draw(before);
+        QFont larger = plot.font();
+        larger.setPixelSize(windowText + 4);
+        plot.setFont(larger);
+        SmallestText smallest;
+        plot.Layout()->Draw(smallest);
+        QCOMPARE(smallest.size, before.size * (windowText + 4) / windowText);
     }
 
     void AnEditRedrawsThePlot()
