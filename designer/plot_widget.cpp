@@ -26,8 +26,9 @@ namespace {
 
 using analysis::Complex;
 
-// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick.
-constexpr double kHairlines = 1.5;
+// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick: the
+// drivers' and the load's curves, while the sums stay wider.
+constexpr double kHairlines = 2;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -166,11 +167,15 @@ void PlotWidget::Refit()
         // Laid out at the widget's pixels, its text no smaller than the window's own.
         plot::PlotView view = view_;
         view.minimumTextPx = QFontInfo(font()).pixelSize();
-        view.fit = plot::Size{double(width()), double(height())};
+        // First at the width the last layout had: the scroll bar's room taken or not, laid out again only
+        // when that changes. A narrower plot is never lower, so the second answer holds.
+        const int bar = scroll_->sizeHint().width();
+        scrolls = scroll_->isVisible();
+        view.fit = plot::Size{double(width() - (scrolls ? bar : 0)), double(height())};
         layout_.emplace(input_, view);
-        if (layout_->Height() > height() + 0.5) {
-            scrolls = true;
-            view.fit->width = double(width() - scroll_->sizeHint().width());
+        if (const bool tall = layout_->Height() > height() + 0.5; tall != scrolls) {
+            scrolls = tall;
+            view.fit->width = double(width() - (scrolls ? bar : 0));
             layout_.emplace(input_, view);
         }
         // What the plot leaves undrawn of its curves' assumptions.
