@@ -628,13 +628,14 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         rightMargin = T(10);
         // The load panel beside the column where both stay readable, else under it.
         const double across = width_ - panelLeft - rightMargin - loadGap;
-        // As wide as its lowest loads' lines, which one page has under it and reaching into the scale's gap.
+        // As wide as its lowest loads' lines, which one page has under it, reaching into the scale's gap, and
+        // under a column of one panel, whose foot ends above them, as far as the plot's left edge.
         double minima = 0;
         for (const std::size_t row : rows_)
             for (const auto& [page, built] : Minima(row))
                 minima = std::max(minima, TextWidth(MinimumText(*page, built), T(10)) + T(8));
         if (view.page)
-            minima -= loadGap - T(8);
+            minima -= column.size() == 1 ? panelLeft + across - T(8) : loadGap - T(8);
         const double loadWidth = std::max({kReadableLoad, minima, across * (kLoadRight - kLoadLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft)});
         if (load && !column.empty() && across - loadWidth < kReadableColumn) {
             column.push_back({PanelKind::Load, kLevelHeight});
@@ -931,10 +932,14 @@ int PlotLayout::DrawFlowingLegend(Painter* painter) const
     const double left = T(8), right = width_ - T(8);
     double x = left;
     int line = 0;
-    for (const Item& item : items) {
+    const auto widthOf = [&](const Item& item) { return (item.pen || item.area ? T(32) : 0) + TextWidth(item.label, T(12)); };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
         const double swatch = item.pen || item.area ? T(32) : 0;
-        const double width = swatch + TextWidth(item.label, T(12));
-        if (x > left && x + width > right) {
+        const double width = widthOf(item);
+        // A caption stays on the line of its first item.
+        const double kept = swatch == 0 && i + 1 < items.size() ? width + T(18) + widthOf(items[i + 1]) : width;
+        if (x > left && x + kept > right) {
             ++line;
             x = left;
         }
