@@ -5,7 +5,9 @@
 #include <numbers>
 #include <utility>
 
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
@@ -24,8 +26,9 @@ namespace {
 
 using analysis::Complex;
 
-// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick.
-constexpr double kHairlines = 1.5;
+// Up to this many pixels a pen is drawn one pixel wide, which keeps an edit's frame quick: the
+// drivers' and the load's curves, while the sums stay wider.
+constexpr double kHairlines = 2;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -76,7 +79,12 @@ PlotWidget::PlotWidget(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 200);
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::valueChanged, this, [this] { update(); });
 }
+
+bool PlotWidget::Scrolls() const { return scroll_->isVisible(); }
 
 void PlotWidget::Show(const ResponseReport* report, const QString& why, Shown shown,
                       const analysis::StepResponse* step)
@@ -154,10 +162,40 @@ void PlotWidget::Relayout()
 
 void PlotWidget::Refit()
 {
+    bool scrolls = false;
     if (report_ != nullptr) {
+        // Laid out at the widget's pixels, its text no smaller than the window's own.
         plot::PlotView view = view_;
-        view.fit = plot::Size{double(width()), double(height())};
+        view.minimumTextPx = QFontInfo(font()).pixelSize();
+        // First at the width the last layout had: the scroll bar's room taken or not, laid out again only
+        // when that changes. A narrower plot is never lower, so the second answer holds.
+        const int bar = scroll_->sizeHint().width();
+        scrolls = scroll_->isVisible();
+        view.fit = plot::Size{double(width() - (scrolls ? bar : 0)), double(height())};
         layout_.emplace(input_, view);
+        if (const bool tall = layout_->Height() > height() + 0.5; tall != scrolls) {
+            scrolls = tall;
+            view.fit->width = double(width() - (scrolls ? bar : 0));
+            layout_.emplace(input_, view);
+        }
+        // What the plot leaves undrawn of its curves' assumptions.
+        QStringList notes;
+        for (const std::string& note : layout_->Notes())
+            notes.append(Text(note));
+        setToolTip(notes.join(QLatin1Char('\n')));
+    } else {
+        setToolTip(QString());
+    }
+    if (scrolls) {
+        const int width = scroll_->sizeHint().width();
+        scroll_->setGeometry(this->width() - width, 0, width, height());
+        scroll_->setRange(0, int(std::ceil(layout_->Height())) - height());
+        scroll_->setPageStep(height());
+        scroll_->setSingleStep(QFontInfo(font()).pixelSize() * 3);
+        scroll_->show();
+    } else {
+        scroll_->setValue(0);
+        scroll_->hide();
     }
     update();
 }
@@ -166,6 +204,14 @@ void PlotWidget::resizeEvent(QResizeEvent*)
 {
     // Only the panels move; the curves' input stays.
     Refit();
+}
+
+void PlotWidget::changeEvent(QEvent* event)
+{
+    // The plot's text follows the window's.
+    if (event->type() == QEvent::FontChange)
+        Refit();
+    QWidget::changeEvent(event);
 }
 
 std::pair<long double, long double> PlotWidget::Range() const
@@ -179,11 +225,9 @@ std::pair<long double, long double> PlotWidget::Range() const
 
 QTransform PlotWidget::LayoutToWidget() const
 {
-    // One scale for both directions, so that the text keeps its shape.
-    const double scale = std::min(width() / layout_->Width(), height() / layout_->Height());
+    // One pixel of the layout is one of the widget's; a taller plot is scrolled.
     QTransform transform;
-    transform.translate((width() - layout_->Width() * scale) / 2, 0);
-    transform.scale(scale, scale);
+    transform.translate(0, scroll_->isVisible() ? -scroll_->value() : 0);
     return transform;
 }
 
@@ -415,6 +459,12 @@ void PlotWidget::wheelEvent(QWheelEvent* event)
     if (!layout_)
         return;
     const plot::Panel* panel = layout_->PanelAt(LayoutPoint(event->position()));
+    // Off the panels, the wheel scrolls a plot taller than the widget.
+    if (panel == nullptr && scroll_->isVisible()) {
+        scroll_->setValue(scroll_->value() - event->angleDelta().y() * scroll_->singleStep() / 120);
+        event->accept();
+        return;
+    }
     const long double about = panel != nullptr ? panel->FrequencyAt(LayoutPoint(event->position()).x)
                                                : std::sqrt(Range().first * Range().second);
     Zoom(about, std::pow(0.8, event->angleDelta().y() / 120.0));

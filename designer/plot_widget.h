@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+class QScrollBar;
+
 #include "plot_layout.h"
 #include "response_files.h"
 
@@ -55,6 +57,10 @@ public:
     bool ShowsStale() const { return layout_.has_value() && stale_; }
     // Where the widget shows a frequency in the first panel of a kind on a row.
     std::optional<QPointF> PointAt(std::size_t row, plot::PanelKind kind, long double frequency) const;
+    // The layout drawn, at the widget's pixels for its font; none without curves.
+    const plot::PlotLayout* Layout() const { return layout_ ? &*layout_ : nullptr; }
+    // Whether the plot is taller than the widget and scrolls.
+    bool Scrolls() const;
 
 Q_SIGNALS:
     void ReadoutChanged(const QString& text);
@@ -73,6 +79,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void Relayout();
@@ -104,6 +111,8 @@ private:
     int frames_ = 0;
     bool held_ = false;
     std::function<void()> afterHold_;
+    // Rows too many for the widget's height at a readable size scroll.
+    QScrollBar* scroll_ = nullptr;
 };
 
 }  // namespace crossover::designer

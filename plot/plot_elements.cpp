@@ -146,13 +146,13 @@ double FrequencyAxis::DecadeWidth(const Box& box) const
     return (box.right - box.left) / static_cast<double>(high_ - low_);
 }
 
-std::vector<Tick> FrequencyAxis::Ticks(const Box& box, char separator) const
+std::vector<Tick> FrequencyAxis::Ticks(const Box& box, char separator, double labelSize) const
 {
     const auto fits = [&](const std::vector<Mark>& marks) {
         for (std::size_t i = 1; i < marks.size(); ++i) {
             const long double a = marks[i - 1].frequency, b = marks[i].frequency;
-            const double room = (TextWidth(TickText(a, separator), kTickSize)
-                                 + TextWidth(TickText(b, separator), kTickSize)) / 2 + kLabelGap;
+            const double room = (TextWidth(TickText(a, separator), labelSize)
+                                 + TextWidth(TickText(b, separator), labelSize)) / 2 + kLabelGap * labelSize / kTickSize;
             if (X(box, b) - X(box, a) < room)
                 return false;
         }

@@ -52,7 +52,7 @@ public:
     // Grid lines at every decade, and at its 2 and 5 where there is room; labels
     // on the finest set of round frequencies whose labels stay apart, down to
     // steps of a hundredth of a decade's start for a narrow range.
-    std::vector<Tick> Ticks(const Box& box, char separator) const;
+    std::vector<Tick> Ticks(const Box& box, char separator, double labelSize = 10) const;
 
 private:
     long double from_, to_, low_, high_;

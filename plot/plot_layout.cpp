@@ -42,6 +42,12 @@ constexpr ColumnPanel kColumn[] = {
     {PanelKind::Phase, kPhaseHeight},
     {PanelKind::GroupDelay, kDelayHeight},
     {PanelKind::Step, kDelayHeight}};
+// The load panel under a step panel leaves room for the step's name of its time scale.
+constexpr double kStepLabel = 16;
+bool AfterStep(const std::vector<ColumnPanel>& column, std::size_t i)
+{
+    return i > 0 && column[i - 1].kind == PanelKind::Step;
+}
 // A step panel shows at least this many samples after the start.
 constexpr std::size_t kFewestStepSamples = 16;
 // One page: its lowest loads in lines under the load panel's frequency labels.
@@ -52,6 +58,11 @@ constexpr double kPanelLeft = 72;
 constexpr double kLevelRight = 650;
 constexpr double kLoadLeft = 730;
 constexpr double kLoadRight = 950;
+// A plot laid out for its text, in pixels: the least width of the load panel beside the
+// column and of the column beside it, and the least height of a panel.
+constexpr double kReadableLoad = 220;
+constexpr double kReadableColumn = 300;
+constexpr double kReadablePanel = 110;
 // A plot that fills a surface keeps its panels between half and twice their
 // height in the fixed layout: lower, a curve's shape is lost; higher, the
 // text around the panels grows past any use.
@@ -601,14 +612,60 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     for (const ColumnPanel& panel : kColumn)
         if (chosen[static_cast<std::size_t>(panel.kind)])
             column.push_back(panel);
-    const bool load = view_.Shows(PanelKind::Load);
-    rowTop_ = kRowTop + (modelled ? kLegendLine : 0);
+    bool load = view_.Shows(PanelKind::Load);
+    readable_ = view.minimumTextPx && *view.minimumTextPx > 0 && view.fit && view.fit->width > 0
+                && view.fit->height > 0 && std::isfinite(*view.minimumTextPx) && std::isfinite(view.fit->width)
+                && std::isfinite(view.fit->height);
+    // Across, as the fixed layout has it: the value labels left, the load panel's scale, a margin right.
+    double panelLeft = kPanelLeft, loadGap = kLoadLeft - kLevelRight, rightMargin = kWidth - kLoadRight;
+    double readableLeft = 0;
+    if (readable_) {
+        // The notes' size, the smallest text, is the surface's own.
+        text_ = *view.minimumTextPx / 9;
+        width_ = view.fit->width;
+        panelLeft = T(kPanelLeft);
+        loadGap = T(52);
+        rightMargin = T(10);
+        // The load panel beside the column where both stay readable, else under it.
+        const double across = width_ - panelLeft - rightMargin - loadGap;
+        // As wide as its lowest loads' lines, which one page has under it, reaching into the scale's gap, and
+        // under a column of one panel, whose foot ends above them, as far as the plot's left edge.
+        double minima = 0;
+        for (const std::size_t row : rows_)
+            for (const auto& [page, built] : Minima(row))
+                minima = std::max(minima, TextWidth(MinimumText(*page, built), T(10)) + T(8));
+        if (view.page)
+            minima -= column.size() == 1 ? panelLeft + across - T(8) : loadGap - T(8);
+        const double loadWidth = std::max({kReadableLoad, minima, across * (kLoadRight - kLoadLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft)});
+        if (load && !column.empty() && across - loadWidth < kReadableColumn) {
+            column.push_back({PanelKind::Load, kLevelHeight});
+            load = false;
+        }
+        readableLeft = width_ - rightMargin - loadWidth;
+        legendLines_ = DrawFlowingLegend(nullptr);
+        rowTop_ = T(4) + T(kLegendLine) * legendLines_ + T(2);
+    }
+    rowTop_ = readable_ ? rowTop_ : kRowTop + (modelled ? kLegendLine : 0);
     double rowLabels = kRowHead + kRowFoot, rowPanels = column.empty() ? kLevelHeight : 0;
     for (std::size_t i = 0; i < column.size(); ++i) {
         rowLabels += i == 0 ? 0 : kPhaseGap;
         rowPanels += column[i].height;
     }
     rowHeight_ = rowLabels + rowPanels;
+    double stretch = 1;
+    if (readable_) {
+        // Rows that fill the surface, each panel no lower than a curve can be read in, taller than the surface if need be.
+        double lowest = column.empty() ? kLevelHeight : column.front().height;
+        for (const ColumnPanel& panel : column)
+            lowest = std::min(lowest, panel.height);
+        rowLabels = T(kRowHead + kRowFoot) + T(kPhaseGap) * static_cast<double>(column.empty() ? 0 : column.size() - 1);
+        for (std::size_t i = 0; i < column.size(); ++i)
+            rowLabels += AfterStep(column, i) ? T(kStepLabel) : 0;
+        const double fill = (view.fit->height - rowTop_ - T(4)) / static_cast<double>(rows);
+        stretch = std::max((fill - rowLabels) / rowPanels, kReadablePanel / lowest);
+        rowHeight_ = rowLabels + stretch * rowPanels;
+        height_ = rowTop_ + rowHeight_ * static_cast<double>(rows) + T(4);
+    } else {
     width_ = kWidth;
     const double aroundRows = rowTop_ + 14 + kNoteLine * static_cast<double>(notes_.size());
     if (view.fit && view.fit->width > 0 && view.fit->height > 0 && std::isfinite(view.fit->width / view.fit->height)) {
@@ -628,6 +685,8 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
         }
     }
     height_ = aroundRows + rowHeight_ * static_cast<double>(rows);
+    stretch = (rowHeight_ - rowLabels) / rowPanels;
+    }
 
     std::vector<const Response*> responses{&exact};
     if (input.asBuilt)
@@ -710,28 +769,29 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     levelClipped_ = highest > levelTop;
 
     // The panels share what a fitted plot adds in proportion to their size; the labels keep theirs.
-    const double stretch = (rowHeight_ - rowLabels) / rowPanels;
     const double wider = width_ - kWidth;
-    const double levelRight = kLevelRight + wider * (kLevelRight - kPanelLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft);
-    const double loadRight = kLoadRight + wider;
+    const double levelRight = readable_ ? readableLeft - loadGap
+                                        : kLevelRight + wider * (kLevelRight - kPanelLeft) / (kLoadRight - kLoadLeft + kLevelRight - kPanelLeft);
+    const double loadRight = readable_ ? width_ - rightMargin : kLoadRight + wider;
     // Alone, the column or the load panel takes the whole width.
     const double columnRight = load ? levelRight : loadRight;
-    const double loadLeft = column.empty() ? kPanelLeft : kLoadLeft + (levelRight - kLevelRight);
+    const double loadLeft = column.empty() ? panelLeft : readable_ ? readableLeft : kLoadLeft + (levelRight - kLevelRight);
     const auto [delayBottom, delayTop] = DelayScale(from, to);
     std::pair<double, double> stepTime{-0.1, 1}, stepValues{0, 1};
     StepScale(stepTime, stepValues);
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t row = rows_[r];
-        const double top = rowTop_ + rowHeight_ * static_cast<double>(r) + kRowHead;
+        const double top = rowTop_ + rowHeight_ * static_cast<double>(r) + T(kRowHead);
         double bottom = top + kLevelHeight * stretch;
         for (std::size_t i = 0; i < column.size(); ++i) {
-            const double panelTop = i == 0 ? top : bottom + kPhaseGap;
+            const double panelTop = i == 0 ? top : bottom + T(kPhaseGap) + (AfterStep(column, i) ? T(kStepLabel) : 0);
             const double panelBottom = panelTop + column[i].height * stretch;
             const auto [low, high] = column[i].kind == PanelKind::Level        ? std::pair{levelBottom, levelTop}
                                      : column[i].kind == PanelKind::Phase      ? std::pair{-180.0, 180.0}
                                      : column[i].kind == PanelKind::GroupDelay ? std::pair{delayBottom, delayTop}
+                                     : column[i].kind == PanelKind::Load       ? std::pair{0.0, loadTop}
                                                                                : stepValues;
-            panels_.push_back({row, column[i].kind, {kPanelLeft, panelTop, columnRight, panelBottom}, axis, low, high});
+            panels_.push_back({row, column[i].kind, {panelLeft, panelTop, columnRight, panelBottom}, axis, low, high});
             panels_.back().time = stepTime;
             bottom = panelBottom;
         }
@@ -794,6 +854,12 @@ void PlotLayout::Draw(Painter& painter) const
 {
     const FloatingPointScope scope;
     painter.Begin(width_, height_);
+    if (readable_) {
+        DrawFlowingLegend(&painter);
+        for (const std::size_t row : rows_)
+            DrawRow(painter, row);
+        return;
+    }
     painter.Text({width_ / 2, 30}, "Frekvenčná charakteristika výhybky", Bold(19, Anchor::Middle));
     painter.Text({width_ / 2, 52}, Subtitle(input_), Style(12, kLabelColour, Anchor::Middle));
     if (!splMissing_.empty()) {
@@ -812,6 +878,82 @@ void PlotLayout::Draw(Painter& painter) const
         noteY += kNoteLine;
     }
     painter.Text({width_ - 12, height_ - 6}, Footer(input_), Style(9, "#777", Anchor::End));
+}
+
+std::vector<std::string> PlotLayout::Notes() const
+{
+    std::vector<std::string> notes = notes_;
+    if (!splMissing_.empty())
+        notes.insert(notes.begin(), splMissing_);
+    notes.push_back(Footer(input_));
+    return notes;
+}
+
+int PlotLayout::DrawFlowingLegend(Painter* painter) const
+{
+    // A swatch's kind: a line, a shaded box, or none before a caption of the items after it.
+    struct Item {
+        std::optional<Pen> pen;
+        bool area = false;
+        std::string label;
+    };
+    std::vector<Item> items;
+    bool present[3] = {};
+    for (const PageResponse& page : input_.exact->pages)
+        for (const SectionResponse& section : page.sections)
+            present[static_cast<std::size_t>(section.driver)] = true;
+    for (const Driver driver : {Driver::Woofer, Driver::Midrange, Driver::Tweeter})
+        if (present[static_cast<std::size_t>(driver)])
+            items.push_back({Pen{Colour(driver), 1.7}, false, input_.driverCaptions[static_cast<std::size_t>(driver)]});
+    items.push_back({Pen{kSumColour, 2.2}, false, spl_ ? "Súčet SPL" : "Súčet"});
+    items.push_back({Pen{kLoadColour, 1.9}, false, "Záťaž"});
+    bool shaded = false;
+    for (const analysis::MeasuredDriverResponse& driver : input_.exact->measured)
+        for (const bool outside : Outside(driver, spl_, input_.exact->frequencies.size()))
+            shaded = shaded || outside;
+    if (shaded)
+        items.push_back({Pen{"#888", T(10), {}, 0.3}, false, "mimo merania"});
+    if (input_.asBuilt) {
+        items.push_back({Pen{"#555", 1.7}, false, "presné hodnoty"});
+        items.push_back({view_.page ? BuiltPen({"#555", 1.7}) : Pen{"#555", 1.7, {7, 4}},
+                         false, view_.page ? BuiltName(input_) : "súčiastky " + input_.seriesName});
+    }
+    if (input_.bands)
+        items.push_back({std::nullopt, true, "pásmo tolerancií"});
+    if (!input_.drivers.empty()) {
+        items.push_back({std::nullopt, false, "Impedancia reproduktora:"});
+        items.push_back({Pen{"#555", 1.4, kOwnDash}, false, "bez kompenzácie"});
+        bool compensated = false;
+        for (const PlotDriver& driver : input_.drivers)
+            compensated = compensated || !driver.networks.empty();
+        if (compensated)
+            items.push_back({Pen{"#555", 1.4}, false, "s kompenzáciou"});
+    }
+    const double left = T(8), right = width_ - T(8);
+    double x = left;
+    int line = 0;
+    const auto widthOf = [&](const Item& item) { return (item.pen || item.area ? T(32) : 0) + TextWidth(item.label, T(12)); };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const double swatch = item.pen || item.area ? T(32) : 0;
+        const double width = widthOf(item);
+        // A caption stays on the line of its first item.
+        const double kept = swatch == 0 && i + 1 < items.size() ? width + T(18) + widthOf(items[i + 1]) : width;
+        if (x > left && x + kept > right) {
+            ++line;
+            x = left;
+        }
+        const double y = T(4) + T(14) + T(kLegendLine) * line;
+        if (painter != nullptr) {
+            if (item.pen)
+                painter->Line({x, y - T(4)}, {x + T(26), y - T(4)}, *item.pen);
+            else if (item.area)
+                painter->Area({{{x, y - T(9)}, {x + T(26), y - T(9)}, {x + T(26), y + T(1)}, {x, y + T(1)}}}, "#555", kBandOpacity);
+            painter->Text({x + swatch, y}, item.label, Style(T(12)));
+        }
+        x += width + T(18);
+    }
+    return line + 1;
 }
 
 void PlotLayout::DrawLegend(Painter& painter) const
@@ -876,38 +1018,40 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     const Panel& first = *panels.front();
     const Panel* level = Find(panels, PanelKind::Level);
     const Panel* load = Find(panels, PanelKind::Load);
-    const double top = first.box.top - 30;
+    const double top = first.box.top - T(kRowHead);
     const PageResponse& page = input_.exact->pages[row];
     // The alignment page is no slope page: its caption is the alignment's name.
     const std::string caption =
         page.alignment ? analysis::AlignmentPageName(*page.alignment) : std::string(PageCaption(page.page));
-    painter.Text({first.box.left, top + 14}, caption, Bold(14));
+    painter.Text({first.box.left, top + T(14)}, caption, Bold(T(14)));
     // A long alignment name ("BES4/BES3") would run into the note; bold is some tenth wider.
-    const double noteX = std::max(92.0, 1.1 * TextWidth(caption, 14) + 14);
-    painter.Text({first.box.left + noteX, top + 14}, PolarityNote(input_, page), Style(11, "#555"));
+    const double noteX = std::max(T(92), 1.1 * TextWidth(caption, T(14)) + T(14));
+    painter.Text({first.box.left + noteX, top + T(14)}, PolarityNote(input_, page), Style(T(11), "#555"));
     // Alone, the load panel is named by its scale; the page's caption stands over it. One
     // page beside the column has no room for a name and the warning both: the warning says more.
-    if (load != nullptr && load != &first && !(view_.page && LoadBelowLimit(load->row)))
-        painter.Text({load->box.left, top + 14}, "Záťaž zosilňovača", Bold(12));
+    // Under the column, it is named by its scale alone.
+    if (load != nullptr && load != &first && load->box.left != first.box.left
+        && !((view_.page || readable_) && LoadBelowLimit(load->row)))
+        painter.Text({load->box.left, top + T(14)}, "Záťaž zosilňovača", Bold(T(12)));
 
     for (const Panel* panel : panels) {
         // A step panel's scale across is time, drawn with the panel.
         if (panel->kind == PanelKind::Step)
             continue;
-        for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator)) {
+        for (const Tick& tick : panel->axis.Ticks(panel->box, input_.decimalSeparator, T(10))) {
             const double x = panel->X(tick.frequency);
             painter.Line({x, panel->box.top}, {x, panel->box.bottom},
                          tick.major ? Pen{"#b4b4b4", 0.9} : Pen{"#e2e2e2", 0.8});
             if (tick.labelled)
-                painter.Text({x, panel->box.bottom + 14}, tick.label, Style(10, kLabelColour, Anchor::Middle));
+                painter.Text({x, panel->box.bottom + T(14)}, tick.label, Style(T(10), kLabelColour, Anchor::Middle));
         }
         // Once under a column: a panel under another has only the gap of its tick labels above it.
         const bool above = std::any_of(panels.begin(), panels.end(), [&](const Panel* other) {
             return other->box.left == panel->box.left && other->box.top > panel->box.bottom;
         });
         if (!above)
-            painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + 30}, "Frekvencia [Hz]",
-                         Style(11, kLabelColour, Anchor::Middle));
+            painter.Text({(panel->box.left + panel->box.right) / 2, panel->box.bottom + T(30)}, "Frekvencia [Hz]",
+                         Style(T(11), kLabelColour, Anchor::Middle));
     }
     for (const Panel* panel : panels)
         switch (panel->kind) {
@@ -925,9 +1069,9 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
     if (load != nullptr)
         DrawLoadNotes(painter, *load);
     if (levelClipped_ && level != nullptr)
-        painter.Text({level->box.left + 6, level->box.bottom - 6},
+        painter.Text({level->box.left + T(6), level->box.bottom - T(6)},
                      "orezané nad +" + Short(level->topValue, input_.decimalSeparator) + " dB",
-                     Haloed(Style(10, kWarningColour)));
+                     Haloed(Style(T(10), kWarningColour)));
     for (const Panel* panel : panels)
         painter.Frame(panel->box, {"#555", 1});
 }
@@ -935,20 +1079,25 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
 namespace {
 
 // The value scale at the left edge of a panel, with its name turned up along it.
+// `text` scales its texts; with `apart`, a label closer than that to the last one drawn is left out, its line kept.
 void DrawValueAxis(Painter& painter, const Panel& panel, const std::vector<double>& values, char separator,
-                   std::string_view name, double nameOffset)
+                   std::string_view name, double nameOffset, double text = 1, double apart = 0)
 {
+    std::optional<double> labelled;
     for (const double value : values) {
         const double y = panel.Y(value);
         painter.Line({panel.box.left, y}, {panel.box.right, y},
                      value == 0 && panel.kind != PanelKind::Load ? Pen{"#999", 1} : Pen{"#d6d6d6", 0.8});
+        if (labelled && std::fabs(y - *labelled) < apart)
+            continue;
+        labelled = y;
         const std::string label = value < 0 ? kMinus + Short(-value, separator) : Short(value, separator);
-        painter.Text({panel.box.left - 6, y + 3.5}, label, Style(10, kLabelColour, Anchor::End));
+        painter.Text({panel.box.left - 6 * text, y + 3.5 * text}, label, Style(10 * text, kLabelColour, Anchor::End));
     }
     const double middle = (panel.box.top + panel.box.bottom) / 2;
-    TextStyle style = Style(11, kLabelColour, Anchor::Middle);
+    TextStyle style = Style(11 * text, kLabelColour, Anchor::Middle);
     style.rotation = -90;
-    painter.Text({panel.box.left - nameOffset, middle}, name, style);
+    painter.Text({panel.box.left - nameOffset * text, middle}, name, style);
 }
 
 }  // namespace
@@ -958,18 +1107,19 @@ void PlotLayout::DrawLevelPanel(Painter& painter, const Panel& panel) const
     // Grid every 10 dB down from the top; the top edge keeps a label of its own.
     std::vector<double> levels;
     for (double db = 10 * std::floor(panel.topValue / 10); db >= panel.bottomValue; db -= 10)
-        if (panel.Y(db) - panel.box.top > 11)
+        if (panel.Y(db) - panel.box.top > (readable_ ? T(14) : 11))
             levels.push_back(db);
-    DrawValueAxis(painter, panel, levels, input_.decimalSeparator, spl_ ? "Úroveň [dB SPL]" : "Úroveň [dB]", 40);
+    DrawValueAxis(painter, panel, levels, input_.decimalSeparator, spl_ ? "Úroveň [dB SPL]" : "Úroveň [dB]", 40, text_,
+                  Apart());
     // A gain above 0 dB is a rise, so it keeps its sign; a sound pressure level has none.
-    painter.Text({panel.box.left - 6, panel.box.top + 3.5},
+    painter.Text({panel.box.left - T(6), panel.box.top + T(3.5)},
                  (spl_ ? "" : "+") + Short(panel.topValue, input_.decimalSeparator),
-                 Style(10, kLabelColour, Anchor::End));
+                 Style(T(10), kLabelColour, Anchor::End));
 }
 
 void PlotLayout::DrawPhasePanel(Painter& painter, const Panel& panel) const
 {
-    DrawValueAxis(painter, panel, {180, 90, 0, -90, -180}, input_.decimalSeparator, "Fáza [°]", 40);
+    DrawValueAxis(painter, panel, {180, 90, 0, -90, -180}, input_.decimalSeparator, "Fáza [°]", 40, text_, Apart());
 }
 
 void PlotLayout::DrawLoadPanel(Painter& painter, const Panel& panel) const
@@ -977,7 +1127,7 @@ void PlotLayout::DrawLoadPanel(Painter& painter, const Panel& panel) const
     std::vector<double> ohms;
     for (double z = 0; z <= panel.topValue + 1e-9; z += loadStep_)
         ohms.push_back(z);
-    DrawValueAxis(painter, panel, ohms, input_.decimalSeparator, "Impedancia [Ω]", 34);
+    DrawValueAxis(painter, panel, ohms, input_.decimalSeparator, "Impedancia [Ω]", 34, text_, Apart());
 }
 
 void PlotLayout::DrawDelayPanel(Painter& painter, const Panel& panel) const
@@ -985,7 +1135,7 @@ void PlotLayout::DrawDelayPanel(Painter& painter, const Panel& panel) const
     std::vector<double> delays;
     for (double ms = panel.bottomValue; ms <= panel.topValue + 1e-9 * delayStep_; ms += delayStep_)
         delays.push_back(std::fabs(ms) < 1e-9 * delayStep_ ? 0 : ms);
-    DrawValueAxis(painter, panel, delays, input_.decimalSeparator, "Oneskorenie [ms]", 40);
+    DrawValueAxis(painter, panel, delays, input_.decimalSeparator, "Oneskorenie [ms]", 40, text_, Apart());
 }
 
 const std::vector<double>* PlotLayout::StepSum(std::size_t row) const
@@ -1042,23 +1192,27 @@ void PlotLayout::DrawStepPanel(Painter& painter, const Panel& panel) const
         values.push_back(std::fabs(v) < 1e-9 * stepStep_ ? 0 : v);
     const bool pascals = input_.step != nullptr && spl_ && StepSum(panel.row) != nullptr
                          && !input_.step->pages[panel.row].splSum.empty();
-    DrawValueAxis(painter, panel, values, input_.decimalSeparator, pascals ? "Skok [Pa]" : "Skok [V]", 40);
+    DrawValueAxis(painter, panel, values, input_.decimalSeparator, pascals ? "Skok [Pa]" : "Skok [V]", 40, text_, Apart());
     // Time across in round steps, about six of them, each labelled.
     const double span = panel.time.second - panel.time.first;
-    const double step = NiceStep(span * 5 / 6);
+    double step = NiceStep(span * 5 / 6);
+    // Steps apart by the widest label.
+    if (readable_)
+        while (panel.XOfTime(step) - panel.XOfTime(0) < TextWidth(kMinus + Short(step, input_.decimalSeparator) + "00", T(10)) + T(8))
+            step = NiceStep(step * 5 * 1.01);
     for (double ms = step * std::ceil(panel.time.first / step); ms <= panel.time.second; ms += step) {
         const double x = panel.XOfTime(ms);
         painter.Line({x, panel.box.top}, {x, panel.box.bottom}, std::fabs(ms) < 1e-9 * step ? Pen{"#999", 1} : Pen{"#e2e2e2", 0.8});
         const std::string label = std::fabs(ms) < 1e-9 * step ? "0"
                                   : ms < 0                    ? kMinus + Short(-ms, input_.decimalSeparator)
                                                               : Short(ms, input_.decimalSeparator);
-        painter.Text({x, panel.box.bottom + 14}, label, Style(10, kLabelColour, Anchor::Middle));
+        painter.Text({x, panel.box.bottom + T(14)}, label, Style(T(10), kLabelColour, Anchor::Middle));
     }
-    painter.Text({(panel.box.left + panel.box.right) / 2, panel.box.bottom + 30}, "Čas [ms]",
-                 Style(11, kLabelColour, Anchor::Middle));
+    painter.Text({(panel.box.left + panel.box.right) / 2, panel.box.bottom + T(30)}, "Čas [ms]",
+                 Style(T(11), kLabelColour, Anchor::Middle));
     if (StepSum(panel.row) == nullptr)
         painter.Text({(panel.box.left + panel.box.right) / 2, (panel.box.top + panel.box.bottom) / 2},
-                     "odozva na skok sa nepočítala", Style(11, kLabelColour, Anchor::Middle));
+                     "odozva na skok sa nepočítala", Style(T(11), kLabelColour, Anchor::Middle));
 }
 
 void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const
@@ -1294,20 +1448,20 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
         }
         const std::string name = input_.crossovers.size() == 1 ? "f" : names3[std::min<std::size_t>(i, 1)];
         const std::string text = name + " = " + HertzText(fc, input_.decimalSeparator);
-        const double width = TextWidth(text, 10);
-        double x = level.X(fc) + 4;
+        const double width = TextWidth(text, T(10));
+        double x = level.X(fc) + T(4);
         if (x + width > level.box.right - 2)
-            x = level.X(fc) - 4 - width;
+            x = level.X(fc) - T(4) - width;
         std::size_t line = 0;
         const auto overlaps = [&](const std::pair<double, double>& placed) {
-            return x < placed.second + 6 && placed.first < x + width + 6;
+            return x < placed.second + T(6) && placed.first < x + width + T(6);
         };
         while (line < lines.size() && std::any_of(lines[line].begin(), lines[line].end(), overlaps))
             ++line;
         if (line == lines.size())
             lines.emplace_back();
         lines[line].push_back({x, x + width});
-        painter.Text({x, level.box.top + 12 + 12 * static_cast<double>(line)}, text, Haloed(Style(10, "#444")));
+        painter.Text({x, level.box.top + T(12) + T(12) * static_cast<double>(line)}, text, Haloed(Style(T(10), "#444")));
     }
 }
 
@@ -1320,47 +1474,71 @@ bool PlotLayout::LoadBelowLimit(std::size_t row) const
     return (view_.visible.exact && below(input_.exact)) || (view_.visible.asBuilt && below(input_.asBuilt));
 }
 
+std::vector<std::pair<const PageResponse*, bool>> PlotLayout::Minima(std::size_t row) const
+{
+    std::vector<std::pair<const PageResponse*, bool>> minima;
+    if (view_.visible.exact)
+        minima.push_back({&input_.exact->pages[row], false});
+    if (input_.asBuilt && view_.visible.asBuilt)
+        minima.push_back({&input_.asBuilt->pages[row], true});
+    return minima;
+}
+
+std::string PlotLayout::MinimumText(const PageResponse& page, bool built) const
+{
+    const char separator = input_.decimalSeparator;
+    const bool onePage = view_.page.has_value();
+    const long double ohms = page.minimumLoadOhms, hz = page.minimumLoadHz;
+    const std::string prefix = built ? (onePage ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
+    if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0)
+        return prefix + "min. " + LowerBoundText(ohms, separator) + " Ω pri " + HertzText(hz, separator);
+    return prefix + "najmenšia záťaž sa nedá určiť";
+}
+
 void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
 {
     const char separator = input_.decimalSeparator;
     const auto& limit = input_.loadLimitOhms;
     const auto below = [&](const PageResponse& page) { return limit && page.minimumLoadOhms < *limit; };
 
-    std::vector<std::pair<const PageResponse*, bool>> minima;  // the page, and whether it is as built
-    if (view_.visible.exact)
-        minima.push_back({&input_.exact->pages[panel.row], false});
-    if (input_.asBuilt && view_.visible.asBuilt)
-        minima.push_back({&input_.asBuilt->pages[panel.row], true});
+    const std::vector<std::pair<const PageResponse*, bool>> minima = Minima(panel.row);
+    const bool onePage = view_.page.has_value();
 
+    std::optional<double> limitLabelY;
     if (LoadBelowLimit(panel.row)) {
         const std::string ohms = Short(*limit, separator) + " Ω";
         const double y = panel.Y(*limit);
         painter.Line({panel.box.left, y}, {panel.box.right, y}, {kWarningColour, 1, {2, 2}});
-        painter.Text({panel.box.left + 4, y - 3}, "hranica " + ohms, Haloed(Style(9, kWarningColour)));
-        TextStyle warning = Bold(11, Anchor::End);
+        // Over the minima in a low panel's foot.
+        const double labelY = readable_ && !onePage
+                                  ? std::min(y - T(3), panel.box.bottom - T(7) - T(12) * static_cast<double>(minima.size()))
+                                  : y - T(3);
+        limitLabelY = labelY;
+        painter.Text({panel.box.left + T(4), labelY}, "hranica " + ohms, Haloed(Style(T(9), kWarningColour)));
+        TextStyle warning = Bold(T(11), Anchor::End);
         warning.colour = kWarningColour;
-        painter.Text({panel.box.right, panel.box.top - 16}, "Pozor: pod " + ohms + "!", warning);
+        // In the row's head: under another panel the gap above is its frequency labels'.
+        double head = panel.box.top;
+        for (const Panel& other : panels_)
+            if (other.row == panel.row)
+                head = std::min(head, other.box.top);
+        painter.Text({panel.box.right, head - T(16)}, "Pozor: pod " + ohms + "!", warning);
     }
 
     // The lowest load, which decides what the amplifier must drive. One page has
     // room for it under the frequency labels, off the curves; every page, in the panel's foot.
-    const bool onePage = view_.page.has_value();
-    double y = onePage ? panel.box.bottom + kMinimaFoot : panel.box.bottom - 6;
+    double y = onePage ? panel.box.bottom + T(kMinimaFoot) : panel.box.bottom - T(6);
     for (const auto& [page, built] : minima) {
         const long double ohms = page->minimumLoadOhms, hz = page->minimumLoadHz;
-        const std::string prefix = built ? (onePage ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
-        std::string text = prefix + "najmenšia záťaž sa nedá určiť";
-        if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0) {
-            if (hz >= panel.axis.From() && hz <= panel.axis.To()) {
-                painter.PushClip(panel.box);
-                painter.Dot({panel.X(hz), panel.Y(ohms)}, 3.2, kLoadColour, !built);
-                painter.PopClip();
-            }
-            text = prefix + "min. " + LowerBoundText(ohms, separator) + " Ω pri " + HertzText(hz, separator);
+        if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0 && hz >= panel.axis.From() && hz <= panel.axis.To()) {
+            painter.PushClip(panel.box);
+            painter.Dot({panel.X(hz), panel.Y(ohms)}, 3.2, kLoadColour, !built);
+            painter.PopClip();
         }
-        painter.Text({panel.box.right - 4, y}, text,
-                     Haloed(Style(10, below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
-        y += onePage ? 12 : -12;
+        const std::string text = MinimumText(*page, built);
+        painter.Text({panel.box.right - T(4), y}, text,
+                     Haloed(Style(T(10), below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
+        y += onePage ? T(12) : -T(12);
     }
     // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds;
     // where the crossovers' labels have that place, the panel being the row's only one across frequency,
@@ -1368,10 +1546,16 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
     const bool alone = std::none_of(panels_.begin(), panels_.end(), [&](const Panel& other) {
         return other.row == panel.row && other.kind != PanelKind::Load && other.kind != PanelKind::Step;
     });
+    // Alone in a low panel, over the limit's label.
+    double clippedY = panel.box.bottom - T(6);
+    if (readable_ && !onePage)
+        clippedY -= T(12) * static_cast<double>(minima.size());
+    if (readable_ && limitLabelY)
+        clippedY = std::min(clippedY, *limitLabelY - T(13));
     if (loadClipped_[panel.row])
-        painter.Text(alone ? Point{panel.box.left + 6, panel.box.bottom - 6} : Point{panel.box.right - 4, panel.box.top + 12},
+        painter.Text(alone ? Point{panel.box.left + T(6), clippedY} : Point{panel.box.right - T(4), panel.box.top + T(12)},
                      "orezané nad " + Short(panel.topValue, separator) + " Ω",
-                     Haloed(Style(10, kWarningColour, alone ? Anchor::Start : Anchor::End)));
+                     Haloed(Style(T(10), kWarningColour, alone ? Anchor::Start : Anchor::End)));
 }
 
 std::string BuiltCaption(const std::string& seriesName) { return "ako postavené (" + seriesName + ")"; }

@@ -106,6 +106,11 @@ struct PlotView {
     // The surface the whole plot is to fill, in its pixels: the layout takes its
     // aspect, with rows kept to a readable height. Without it the plot has its one size.
     std::optional<Size> fit;
+    // With a surface to fit: the height in pixels of the surface's own smallest text. The
+    // plot is then laid out at the surface's pixels, no text of it smaller, and with room
+    // for every text; it leaves the title and the notes to the surface, and grows taller
+    // than the surface where its panels would be too low to read.
+    std::optional<double> minimumTextPx;
 
     bool Shows(PanelKind kind) const { return panels[static_cast<std::size_t>(kind)]; }
 };
@@ -145,6 +150,8 @@ public:
     const std::vector<std::size_t>& Rows() const { return rows_; }
     // The panel under a point, or none.
     const Panel* PanelAt(Point point) const;
+    // What the plot says of its curves' assumptions, which a plot laid out for its text leaves undrawn.
+    std::vector<std::string> Notes() const;
 
     void Draw(Painter& painter) const;
 
@@ -167,6 +174,16 @@ private:
     std::vector<std::size_t> rows_;
     double delayStep_ = 0;
     double stepStep_ = 0;
+    // Laid out at the surface's pixels for its smallest text; text_ scales every text and the room it takes.
+    bool readable_ = false;
+    double text_ = 1;
+    int legendLines_ = 1;
+
+    double T(double units) const { return units * text_; }
+    // How far apart a value scale's labels are kept: a plot of its one size keeps them all.
+    double Apart() const { return readable_ ? T(13) : 0; }
+    // The legend of a plot laid out for its text, its items in lines that wrap; the lines it takes.
+    int DrawFlowingLegend(Painter* painter) const;
 
     // What the level and phase panels show of a section and of the sum: SPL where every page has it.
     const analysis::Trace& SectionLevel(const analysis::SectionResponse& section) const;
@@ -189,6 +206,9 @@ private:
     void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
     // The lowest load and its limit, and what the panel's scale cuts off.
     void DrawLoadNotes(Painter& painter, const Panel& panel) const;
+    // The pages whose lowest load the row tells, and whether each is as built; and the line that tells it.
+    std::vector<std::pair<const analysis::PageResponse*, bool>> Minima(std::size_t row) const;
+    std::string MinimumText(const analysis::PageResponse& page, bool built) const;
     // Whether a lowest load shown on the page lies below the limit.
     bool LoadBelowLimit(std::size_t row) const;
     // Each measured driver's colour, faint, where the grid lies outside its files.

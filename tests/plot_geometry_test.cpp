@@ -75,6 +75,31 @@ Analysed Report(const char* upper)
     return {std::move(*evaluation.report), std::move(step)};
 }
 
+// Every text inside the plot, clear of every other text and of the panels it does not belong to.
+void ExpectTidy(const PlotLayout& layout, const RecordingPainter& painter, const std::string& what)
+{
+    const crossover::plot::Box plot{0, 0, layout.Width(), layout.Height()};
+    std::vector<TextBox> boxes;
+    for (const RecordedText& text : painter.texts) {
+        const TextBox box = BoxOf(text);
+        EXPECT_TRUE(Inside(box, plot)) << what << ": cut: " << text.text;
+        for (const auto& panel : layout.Panels()) {
+            const crossover::plot::Box& b = panel.box;
+            const bool anchored = text.at.x >= b.left && text.at.x <= b.right && text.at.y >= b.top
+                                  && text.at.y <= b.bottom;
+            // A note over the curves is haloed and stays in its panel; the rest keep out.
+            if (text.style.halo && anchored)
+                EXPECT_TRUE(Inside(box, b)) << what << ": out of its panel: " << text.text;
+            else
+                EXPECT_FALSE(Meet(box, {b.left, b.top, b.right, b.bottom}))
+                    << what << ": over panel " << static_cast<int>(panel.kind) << ": " << text.text;
+        }
+        for (std::size_t j = 0; j < boxes.size(); ++j)
+            EXPECT_FALSE(Meet(box, boxes[j])) << what << ": " << text.text << " over " << painter.texts[j].text;
+        boxes.push_back(box);
+    }
+}
+
 TEST(OnePageGeometry, NoTextIsCutOverlapsAnotherOrCrossesAPanel)
 {
     for (const char* upper : {"4000", "700"}) {
@@ -98,30 +123,59 @@ TEST(OnePageGeometry, NoTextIsCutOverlapsAnotherOrCrossesAPanel)
                     layout.Draw(painter);
                     const std::string what = std::string(upper) + " page " + std::to_string(page) + " panels "
                                              + std::to_string(panels) + (fit ? " fitted " + std::to_string(fit->width) : "");
-                    const crossover::plot::Box plot{0, 0, layout.Width(), layout.Height()};
-                    std::vector<TextBox> boxes;
-                    for (const RecordedText& text : painter.texts) {
+                    for (const RecordedText& text : painter.texts)
                         warned = warned || text.text.starts_with("Pozor");
-                        const TextBox box = BoxOf(text);
-                        EXPECT_TRUE(Inside(box, plot)) << what << ": cut: " << text.text;
-                        for (const auto& panel : layout.Panels()) {
-                            const crossover::plot::Box& b = panel.box;
-                            const bool anchored = text.at.x >= b.left && text.at.x <= b.right && text.at.y >= b.top
-                                                  && text.at.y <= b.bottom;
-                            // A note over the curves is haloed and stays in its panel; the rest keep out.
-                            if (text.style.halo && anchored)
-                                EXPECT_TRUE(Inside(box, b)) << what << ": out of its panel: " << text.text;
-                            else
-                                EXPECT_FALSE(Meet(box, {b.left, b.top, b.right, b.bottom}))
-                                    << what << ": over panel " << static_cast<int>(panel.kind) << ": " << text.text;
-                        }
-                        for (std::size_t j = 0; j < boxes.size(); ++j)
-                            EXPECT_FALSE(Meet(box, boxes[j]))
-                                << what << ": " << text.text << " over " << painter.texts[j].text;
-                        boxes.push_back(box);
-                    }
+                    ExpectTidy(layout, painter, what);
                 }
         EXPECT_EQ(warned, std::string(upper) == "700");
+    }
+}
+
+// Laid out for a window's 12 px text: drawn at the window's pixels, every page alone and all
+// of them, every choice of panels, no text under 12 px, none cut, over another or a panel.
+TEST(ReadableGeometry, EveryTextAtLeastTheWindowsAndTidy)
+{
+    constexpr double kWindowText = 12;
+    for (const char* upper : {"4000", "700"}) {
+        const Analysed analysed = Report(upper);
+        const crossover::engine::ResponseReport& report = analysed.report;
+        crossover::plot::PlotInput input = crossover::report::ResponsePlotInput(report);
+        input.step = &analysed.step;
+        bool warned = false;
+        std::vector<std::optional<std::size_t>> pages{std::nullopt};
+        for (std::size_t page = 0; page < report.exact.pages.size(); ++page)
+            pages.push_back(page);
+        for (const auto& page : pages)
+            for (unsigned panels = 1; panels < 1u << crossover::plot::kPanelKinds; ++panels)
+                for (const crossover::plot::Size fit : {crossover::plot::Size{727, 340}, crossover::plot::Size{1000, 600}}) {
+                    PlotView view;
+                    view.page = page;
+                    view.fit = fit;
+                    view.minimumTextPx = kWindowText;
+                    for (std::size_t k = 0; k < crossover::plot::kPanelKinds; ++k)
+                        view.panels[k] = (panels >> k & 1) != 0;
+                    const PlotLayout layout(input, view);
+                    RecordingPainter painter;
+                    layout.Draw(painter);
+                    const std::string what = std::string(upper) + (page ? " page " + std::to_string(*page) : " all pages")
+                                             + " panels " + std::to_string(panels) + " at " + std::to_string(fit.width);
+                    // One pixel of the layout is one of the window's: as wide, and no lower.
+                    EXPECT_EQ(layout.Width(), fit.width) << what;
+                    EXPECT_GE(layout.Height(), fit.height - 1e-6) << what;
+                    for (const auto& panel : layout.Panels())
+                        EXPECT_GE(panel.box.bottom - panel.box.top, 100 - 1e-9) << what;
+                    for (const RecordedText& text : painter.texts) {
+                        warned = warned || text.text.starts_with("Pozor");
+                        EXPECT_GE(text.style.size, kWindowText - 1e-9) << what << ": " << text.text;
+                    }
+                    ExpectTidy(layout, painter, what);
+                }
+        EXPECT_EQ(warned, std::string(upper) == "700");
+        // The notes the plot leaves to the window are there to give.
+        PlotView view;
+        view.fit = crossover::plot::Size{727, 340};
+        view.minimumTextPx = kWindowText;
+        EXPECT_FALSE(PlotLayout(input, view).Notes().empty());
     }
 }
 

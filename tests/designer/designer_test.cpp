@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QToolButton>
 #include <QImage>
 #include <QLabel>
@@ -218,6 +219,25 @@ void Paste(QLineEdit& entry, const QString& text)
     QTest::keyClick(&entry, Qt::Key_V, Qt::ControlModifier);
 }
 
+// The smallest text a layout draws.
+struct SmallestText : crossover::plot::Painter {
+    void Begin(double, double) override {}
+    void Line(crossover::plot::Point, crossover::plot::Point, const crossover::plot::Pen&) override {}
+    void Curve(const crossover::plot::Runs&, const crossover::plot::Pen&) override {}
+    void Frame(const crossover::plot::Box&, const crossover::plot::Pen&) override {}
+    void Area(const crossover::plot::Runs&, const std::string&, double) override {}
+    void Dot(crossover::plot::Point, double, const std::string&, bool) override {}
+    void Text(crossover::plot::Point, std::string_view, const crossover::plot::TextStyle& style) override
+    {
+        size = std::min(size, style.size);
+        ++texts;
+    }
+    void PushClip(const crossover::plot::Box&) override {}
+    void PopClip() override {}
+    double size = 1e9;
+    int texts = 0;
+};
+
 }  // namespace
 
 class DesignerTest : public QObject {
@@ -283,6 +303,45 @@ private Q_SLOTS:
         QCOMPARE(base.text(), QStringLiteral("2500"));
     }
 
+    // On a 1366×768 screen the plot's smallest text is the window's own, drawn at the widget's pixels,
+    // one page or every page alike; a plot too tall for the widget scrolls rather than shrinks.
+    void ThePlotsTextIsNeverSmallerThanTheWindows()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.Apply(ThreeWayDesign());
+        window.resize(1366, 740);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto& plot = window.PlotArea().Plot();
+        const int windowText = QFontInfo(plot.font()).pixelSize();
+        QVERIFY(windowText > 0);
+        for (const auto& page : {std::optional<std::string>(std::string()), std::optional<std::string>()}) {
+            plot.SetPage(page);
+            QVERIFY(plot.HasPlot());
+            const crossover::plot::PlotLayout& layout = *plot.Layout();
+            SmallestText smallest;
+            layout.Draw(smallest);
+            QVERIFY(smallest.texts > 0);
+            QVERIFY2(smallest.size >= windowText, qPrintable(QStringLiteral("%1 px").arg(smallest.size)));
+            const QPointF origin = plot.PointAt(layout.Panels().front().row, layout.Panels().front().kind,
+                                                layout.Panels().front().axis.From()).value();
+            QCOMPARE(origin.x(), layout.Panels().front().box.left);
+            QVERIFY(layout.Width() <= plot.width());
+            QCOMPARE(plot.Scrolls(), layout.Height() > plot.height() + 0.5);
+            QVERIFY(!plot.toolTip().isEmpty());
+        }
+        // A larger window font, a plot text larger in proportion.
+        SmallestText before;
+        plot.Layout()->Draw(before);
+        QFont larger = plot.font();
+        larger.setPixelSize(windowText + 4);
+        plot.setFont(larger);
+        SmallestText smallest;
+        plot.Layout()->Draw(smallest);
+        QCOMPARE(smallest.size, before.size * (windowText + 4) / windowText);
+    }
+
     void AnEditRedrawsThePlot()
     {
         ScriptedDialogs dialogs;
@@ -326,7 +385,8 @@ private Q_SLOTS:
     }
 
     // The plot takes its widget's shape at any size of the window, one page or all: the last
-    // load panel reaches the widget's right edge and ends above its foot, where a fixed shape left margins.
+    // load panel reaches the widget's right edge and ends above its foot, where a fixed shape left margins;
+    // every page, too many to fill the widget at a readable size, ends above the foot of the plot it scrolls.
     void ThePlotFillsItsWidget_data()
     {
         QTest::addColumn<bool>("every");
@@ -354,7 +414,9 @@ private Q_SLOTS:
             QTRY_VERIFY(plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second)->x()
                         >= plot.width() - 30);
             const QPointF corner = *plot.PointAt(last, crossover::plot::PanelKind::Load, plot.Range().second);
-            QVERIFY2(corner.x() <= plot.width() && corner.y() < plot.height(),
+            const double foot = plot.Scrolls() ? plot.Layout()->Height() : plot.height();
+            QVERIFY(plot.Scrolls() == every);
+            QVERIFY2(corner.x() <= plot.width() && corner.y() < foot,
                      qPrintable(QStringLiteral("%1 %2 in %3 %4").arg(corner.x()).arg(corner.y())
                                     .arg(plot.width()).arg(plot.height())));
         }
@@ -1662,8 +1724,7 @@ private Q_SLOTS:
             return response.pages[1].sections[0].gain.LevelsDb();
         };
         // Pixels of a colour in the plot as drawn, give or take the edges' smoothing.
-        const auto shade = [&window](QColor colour) {
-            auto& plot = window.PlotArea().Plot();
+        const auto shadeOf = [](crossover::designer::PlotWidget& plot, QColor colour) {
             QImage frame(plot.size(), QImage::Format_RGB32);
             plot.render(&frame);
             int count = 0;
@@ -1677,6 +1738,7 @@ private Q_SLOTS:
                 }
             return count;
         };
+        const auto shade = [&window, &shadeOf](QColor colour) { return shadeOf(window.PlotArea().Plot(), colour); };
         // The measurement's pixels by hue, as its thin line blends with what lies under it.
         const auto orangeShade = [&window] {
             auto& plot = window.PlotArea().Plot();
@@ -1730,7 +1792,19 @@ private Q_SLOTS:
         clear->trigger();
         QVERIFY(!report().reference);
         QVERIFY(!clear->isEnabled());
-        QVERIFY(shade(grey) < greyAlone + 50);
+        // As the same design drawn in a window that never had a reference: at the plot's full size
+        // the edit since greyAlone moves more grey pixels of the curves' edges than the margin.
+        {
+            DesignWindow fresh(dialogs);
+            fresh.Apply(window.Settings());
+            fresh.resize(window.size());
+            fresh.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+            QCOMPARE(fresh.PlotArea().Plot().size(), window.PlotArea().Plot().size());
+            const int cleared = shade(grey);
+            const int never = shadeOf(fresh.PlotArea().Plot(), grey);
+            QVERIFY2(std::abs(cleared - never) < 50, qPrintable(QStringLiteral("%1 %2").arg(cleared).arg(never)));
+        }
 
         // A second design file: its own crossover, named by its file.
         crossover::design::DesignSettings other = crossover::designer::NewDesign();
