@@ -1256,33 +1256,22 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
 
     const auto drawPage = [&](const PageResponse& page, bool built) {
         const auto pen = [&](Pen pen) { return built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen; };
-        if (level) {
-            painter.PushClip(level->box);
+        // Each panel of the column: the sections and the sum, each as that panel reads a trace.
+        const auto drawColumn = [&](const Panel* panel, Series (*series)(const analysis::Trace&), double sectionWidth,
+                                    double sumWidth) {
+            if (panel == nullptr)
+                return;
+            painter.PushClip(panel->box);
             for (const SectionResponse& section : page.sections)
                 if (visible.sections[static_cast<std::size_t>(section.driver)])
-                    draw(*level, LevelSeries(SectionLevel(section)), pen({Colour(section.driver), 1.7}));
+                    draw(*panel, series(SectionLevel(section)), pen({Colour(section.driver), sectionWidth}));
             if (visible.sum)
-                draw(*level, LevelSeries(SumLevel(page)), pen({kSumColour, 2.2}));
+                draw(*panel, series(SumLevel(page)), pen({kSumColour, sumWidth}));
             painter.PopClip();
-        }
-        if (phase) {
-            painter.PushClip(phase->box);
-            for (const SectionResponse& section : page.sections)
-                if (visible.sections[static_cast<std::size_t>(section.driver)])
-                    draw(*phase, PhaseSeries(SectionLevel(section)), pen({Colour(section.driver), 1.4}));
-            if (visible.sum)
-                draw(*phase, PhaseSeries(SumLevel(page)), pen({kSumColour, 1.8}));
-            painter.PopClip();
-        }
-        if (delay) {
-            painter.PushClip(delay->box);
-            for (const SectionResponse& section : page.sections)
-                if (visible.sections[static_cast<std::size_t>(section.driver)])
-                    draw(*delay, DelaySeries(SectionLevel(section)), pen({Colour(section.driver), 1.4}));
-            if (visible.sum)
-                draw(*delay, DelaySeries(SumLevel(page)), pen({kSumColour, 1.8}));
-            painter.PopClip();
-        }
+        };
+        drawColumn(level, LevelSeries, 1.7, 2.2);
+        drawColumn(phase, PhaseSeries, 1.4, 1.8);
+        drawColumn(delay, DelaySeries, 1.4, 1.8);
         if (visible.load && load) {
             painter.PushClip(load->box);
             draw(*load, MagnitudeSeries(page.load), pen({kLoadColour, 1.9}));
