@@ -15,7 +15,16 @@ Part PartOf(Placement placement, Unit unit, long double inUnit, long double seri
                           : unit == Unit::Microfarad ? PartKind::Capacitor
                                                      : PartKind::Resistor;
     const long double value = ToSi(unit, inUnit);
-    return {placement, kind, value, 1.0L / value, kind == PartKind::LossyInductor ? seriesOhms : 0.0L};
+    const long double resistance = kind == PartKind::LossyInductor ? seriesOhms : 0.0L;
+    const long double reciprocal = 1.0L / value;
+    return {placement,
+            kind,
+            value,
+            reciprocal,
+            resistance,
+            static_cast<double>(value),
+            static_cast<double>(reciprocal),
+            static_cast<double>(resistance)};
 }
 
 }  // namespace crossover::analysis::detail

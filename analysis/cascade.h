@@ -23,6 +23,8 @@ struct Part {
     long double value;
     long double reciprocal;
     long double resistance = 0;  // in series with a lossy inductor, in ohms
+    // The same in double, for the derivatives' sweep (slope_sweep.h).
+    double valueInDouble = 0, reciprocalInDouble = 0, resistanceInDouble = 0;
 };
 
 // The part of a cell, whose value is given in the cell's unit (mH, µF, ohm);

@@ -12,6 +12,7 @@
 #include "floating_point_scope.h"
 #include "units.h"
 #include "measured_grid.h"
+#include "slope_sweep.h"
 
 namespace crossover::analysis {
 namespace {
@@ -81,6 +82,7 @@ long double LevelDb(long double power)
 
 // A value the arithmetic could not carry: what the network gives there is unknown.
 const Complex kMissing{std::numeric_limits<long double>::quiet_NaN(), std::numeric_limits<long double>::quiet_NaN()};
+constexpr double kMissingDelay = std::numeric_limits<double>::quiet_NaN();
 
 // Finite networks of positive parts give no zero, infinite or NaN gain or
 // impedance at a frequency above 0; one of those, or a value gone subnormal
@@ -102,6 +104,7 @@ bool IsMissing(Complex z) { return std::isnan(z.real()) || std::isnan(z.imag());
 struct Omega {
     long double omega;     // rad/s
     long double perOmega;  // 1 / omega
+    double omegaInDouble, perOmegaInDouble;  // the same for the derivatives
 };
 
 struct Section {
@@ -179,50 +182,99 @@ std::shared_ptr<Value[]> NewBlock(std::size_t size)
             }};
 }
 
-// One trace's part of the block: written by the sweep, read through the trace.
+// One trace's part of the blocks: written by the sweep, read through the trace.
+// With delays, its slopes' part of the scratch they are derived from and its
+// delays' part of their block; empty otherwise.
 struct Slot {
     std::span<Complex> values;
+    std::span<SlopeValue> slopes;
+    std::span<double> delays;
     Trace trace;
 };
+
+// The delay of a value and its slope where the value's square lies well inside
+// double's range: one division in double, the precision the slopes are carried
+// in. NaN elsewhere, for MendDelays, which the sweeps leave out so that they
+// keep their extended values in registers.
+[[gnu::always_inline]] inline double DelayOfDouble(std::complex<double> z, SlopeValue slope)
+{
+    const double x = z.real(), y = z.imag();
+    const double square = x * x + y * y;
+    const double delay = -1000 * ((slope.imag() * x - slope.real() * y) / square);
+    return square >= kSquareLowest && square <= kSquareHighest && std::isfinite(delay)
+               ? delay
+               : std::numeric_limits<double>::quiet_NaN();
+}
+
+[[gnu::always_inline]] inline double DelayInDouble(Complex z, SlopeValue slope)
+{
+    return DelayOfDouble({static_cast<double>(z.real()), static_cast<double>(z.imag())}, slope);
+}
+
+// The delay where double could not take it: as the extended product with the
+// reciprocal, NaN at an exact null, a missing value, or beyond double's range.
+double DelayBeyondDouble(Complex z, SlopeValue slope)
+{
+    if (z == Complex{})
+        return std::numeric_limits<double>::quiet_NaN();
+    const double delay = static_cast<double>(-1000 * (Complex(slope) * Reciprocal(z)).imag());
+    return std::isfinite(delay) ? delay : std::numeric_limits<double>::quiet_NaN();
+}
+
+double DelayMs(Complex z, SlopeValue slope)
+{
+    const double delay = DelayInDouble(z, slope);
+    return std::isnan(delay) ? DelayBeyondDouble(z, slope) : delay;
+}
+
+// The delays a sweep's DelayInDouble left missing, taken again beyond double.
+void MendDelays(std::span<const Complex> values, std::span<const SlopeValue> slopes, std::span<double> delays)
+{
+    for (std::size_t k = 0; k < delays.size(); ++k)
+        if (std::isnan(delays[k]))
+            delays[k] = DelayBeyondDouble(values[k], slopes[k]);
+}
 
 // Hands out the blocks a trace at a time; the blocks' spans check that no
 // trace runs past their end.
 class Slots {
 public:
-    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity,
-          const std::shared_ptr<SlopeValue[]>& slopeBlock, std::size_t slopeCapacity, std::size_t points)
-        : block_(block), capacity_(block.get(), capacity), slopeBlock_(slopeBlock),
-          slopeCapacity_(slopeBlock.get(), slopeCapacity), points_(points)
+    Slots(const std::shared_ptr<Complex[]>& block, std::size_t capacity, const std::shared_ptr<double[]>& delayBlock,
+          std::size_t delayCapacity, std::span<SlopeValue> pageSlopes, std::size_t points)
+        : block_(block), capacity_(block.get(), capacity), delayBlock_(delayBlock),
+          delayCapacity_(delayBlock.get(), delayCapacity), slopeCapacity_(pageSlopes), points_(points)
     {
     }
 
-    Slot Take()
+    // The slopes are needed within a page only, so every page reuses their scratch.
+    void NextPage() { slopesUsed_ = 0; }
+
+    // A trace's slot and, when delays are wanted, its slopes' and delays' too.
+    Slot Take(bool delays = false)
     {
         const std::span<Complex> values = capacity_.subspan(used_, points_);
         used_ += points_;
-        return {values, {values, block_}};
-    }
-
-    // A trace's slot and, when slopes are wanted, a second one for its slopes.
-    std::pair<Slot, std::span<SlopeValue>> TakeWithSlopes(bool slopes)
-    {
-        Slot slot = Take();
-        if (!slopes)
-            return {slot, {}};
-        const std::span<SlopeValue> slope = slopeCapacity_.subspan(slopesUsed_, points_);
-        slopesUsed_ += points_;
-        slot.trace.slopes = slope;
-        slot.trace.slopeBlock = slopeBlock_;
-        return {slot, slope};
+        Slot slot{values, {}, {}, {values, block_}};
+        if (delays) {
+            slot.slopes = slopeCapacity_.subspan(slopesUsed_, points_);
+            slot.delays = delayCapacity_.subspan(delaysUsed_, points_);
+            slopesUsed_ += points_;
+            delaysUsed_ += points_;
+            slot.trace.delaysMs = slot.delays;
+            slot.trace.delayBlock = delayBlock_;
+        }
+        return slot;
     }
 
 private:
     const std::shared_ptr<Complex[]>& block_;
     std::span<Complex> capacity_;
-    const std::shared_ptr<SlopeValue[]>& slopeBlock_;
+    const std::shared_ptr<double[]>& delayBlock_;
+    std::span<double> delayCapacity_;
     std::span<SlopeValue> slopeCapacity_;
     std::size_t points_;
     std::size_t used_ = 0;
+    std::size_t delaysUsed_ = 0;
     std::size_t slopesUsed_ = 0;
 };
 
@@ -232,92 +284,169 @@ struct Loads {
     ByDriver<std::span<const Complex>> values;
     ByDriver<std::span<const Complex>> slopes;
 };
+
+// The same loads in double for the derivatives, with each one's turning,
+// Im(slope / value), which every section's delay takes off its own.
+struct LoadsInDouble {
+    std::vector<SlopeValue> values, slopes;
+    std::vector<double> turning;
+
+    LoadsInDouble() = default;
+    // A resistance, which neither changes nor turns.
+    LoadsInDouble(long double ohms, std::size_t points)
+        : values(points, SlopeValue(static_cast<double>(ohms), 0)), slopes(points), turning(points, 0.0)
+    {
+    }
+    LoadsInDouble(std::span<const Complex> loads, std::span<const Complex> loadSlopes)
+    {
+        values.reserve(loads.size());
+        slopes.reserve(loads.size());
+        turning.reserve(loads.size());
+        for (std::size_t k = 0; k < loads.size(); ++k) {
+            values.emplace_back(static_cast<double>(loads[k].real()), static_cast<double>(loads[k].imag()));
+            slopes.emplace_back(static_cast<double>(loadSlopes[k].real()), static_cast<double>(loadSlopes[k].imag()));
+            const SlopeValue z = values.back(), dz = slopes.back();
+            turning.push_back((dz.imag() * z.real() - dz.real() * z.imag()) / std::norm(z));
+        }
+    }
+};
 // Each driver's measured pressure with the delay of its offset, and its slope;
 // empty where none was measured.
 using Pressures = Loads;
 
 // Each section's acoustic output, and their sum where every section has one.
-void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points, Slots& slots, bool delays)
+// With delays, gainSlopes holds each section's gain slopes, in the order of the sections.
+void AddSpl(PageResponse& result, const Pressures& pressures, std::size_t points, Slots& slots, bool delays,
+            std::span<const std::span<SlopeValue>> gainSlopes)
 {
     bool every = true;
-    for (SectionResponse& section : result.sections) {
+    std::vector<std::span<const SlopeValue>> splSlopes;
+    for (std::size_t s = 0; s < result.sections.size(); ++s) {
+        SectionResponse& section = result.sections[s];
         const std::span<const Complex> pressure = pressures.values[section.driver];
         if (pressure.empty()) {
             every = false;
             continue;
         }
-        const auto [spl, slopes] = slots.TakeWithSlopes(delays);
+        const Slot spl = slots.Take(delays);
         const Complex sign = section.inverted ? -1.0L : 1.0L;
         for (std::size_t k = 0; k < points; ++k) {
             const Complex gain = section.gain.values[k];
             spl.values[k] = CarriedOrMissing(sign * gain * pressure[k]);
             if (delays) {
-                const Complex slope = sign * (Complex(section.gain.slopes[k]) * pressure[k]
-                                              + gain * pressures.slopes[section.driver][k]);
-                slopes[k] = {static_cast<double>(slope.real()), static_cast<double>(slope.imag())};
+                const Complex slope =
+                    sign * (Complex(gainSlopes[s][k]) * pressure[k] + gain * pressures.slopes[section.driver][k]);
+                spl.slopes[k] = {static_cast<double>(slope.real()), static_cast<double>(slope.imag())};
+                spl.delays[k] = DelayInDouble(spl.values[k], spl.slopes[k]);
             }
         }
+        if (delays)
+            MendDelays(spl.values, spl.slopes, spl.delays);
+        splSlopes.push_back(spl.slopes);
         section.spl = spl.trace;
     }
     if (!every)
         return;
-    const auto [sum, slopes] = slots.TakeWithSlopes(delays);
+    const Slot sum = slots.Take(delays);
     for (std::size_t k = 0; k < points; ++k) {
         Complex total = 0.0L;
         SlopeValue slope = 0.0;
         bool missing = false;
-        for (const SectionResponse& section : result.sections) {
-            total += section.spl->values[k];
+        for (std::size_t s = 0; s < result.sections.size(); ++s) {
+            const Complex value = result.sections[s].spl->values[k];
+            total += value;
             if (delays)
-                slope += section.spl->slopes[k];
-            missing = missing || IsMissing(section.spl->values[k]);
+                slope += splSlopes[s][k];
+            missing = missing || IsMissing(value);
         }
         // An exact null of a sum of known outputs is a result: a level of -inf.
         sum.values[k] = missing ? kMissing : total == Complex{} ? total : CarriedOrMissing(total);
-        if (delays)
-            slopes[k] = slope;
+        if (delays) {
+            sum.slopes[k] = slope;
+            sum.delays[k] = DelayInDouble(sum.values[k], slope);
+        }
     }
+    if (delays)
+        MendDelays(sum.values, sum.slopes, sum.delays);
     result.splSum = sum.trace;
 }
 
+// A section's gain slopes and delays, in double where the ladder stays within
+// its range, from the extended values' own steps elsewhere. The delay in double
+// is that of gain = load / voltage, 1000 Im(voltage' / voltage - load' / load) ms,
+// which needs no division beyond the one the gain does.
+void AddGainSlopes(const Section& section, std::span<const Omega> grid, std::span<const Complex> terminations,
+                   std::span<const Complex> terminationSlopes, const LoadsInDouble& inDouble, const Slot& gain)
+{
+    const auto keep = [&](std::size_t k, std::complex<double> slope, double turning, double voltageSquare,
+                          double gainSquare) {
+        gain.slopes[k] = slope;
+        const double delay = 1000 * (turning - inDouble.turning[k]);
+        const bool carried = voltageSquare >= kSquareLowest && voltageSquare <= kSquareHighest &&
+                             gainSquare >= kSquareLowest && gainSquare <= kSquareHighest;
+        gain.delays[k] = carried && std::isfinite(delay) ? delay : kMissingDelay;
+    };
+    using detail::DoublePair;
+    const std::size_t n = grid.size();
+    std::size_t k = 0;
+    for (; k + 1 < n; k += 2) {
+        const SlopeValue* z = &inDouble.values[k];
+        const SlopeValue* dz = &inDouble.slopes[k];
+        const detail::GainSlope<DoublePair> port = detail::SweepWithSlope<DoublePair>(
+            section.parts, {DoublePair{z[0].real(), z[1].real()}, DoublePair{z[0].imag(), z[1].imag()}},
+            {DoublePair{dz[0].real(), dz[1].real()}, DoublePair{dz[0].imag(), dz[1].imag()}},
+            DoublePair{grid[k].omegaInDouble, grid[k + 1].omegaInDouble},
+            DoublePair{grid[k].perOmegaInDouble, grid[k + 1].perOmegaInDouble});
+        for (std::size_t lane = 0; lane < 2; ++lane)
+            keep(k + lane, {port.slope.re[lane], port.slope.im[lane]}, port.voltageTurning[lane],
+                 port.voltageSquare[lane], port.gainSquare[lane]);
+    }
+    if (k < n) {
+        const detail::GainSlope<double> port = detail::SweepWithSlope<double>(
+            section.parts, {inDouble.values[k].real(), inDouble.values[k].imag()},
+            {inDouble.slopes[k].real(), inDouble.slopes[k].imag()}, grid[k].omegaInDouble, grid[k].perOmegaInDouble);
+        keep(k, {port.slope.re, port.slope.im}, port.voltageTurning, port.voltageSquare, port.gainSquare);
+    }
+    for (k = 0; k < n; ++k)
+        if (std::isnan(gain.delays[k]) && !IsMissing(gain.values[k])) {
+            const Complex loadSlope = terminationSlopes.empty() ? Complex{} : terminationSlopes[k];
+            const detail::PortSlope port = detail::CascadeWithSlope(section.parts, terminations[k], loadSlope,
+                                                                    grid[k].omega, grid[k].perOmega);
+            gain.slopes[k] = port.gainSlope;
+            gain.delays[k] = DelayMs(gain.values[k], port.gainSlope);
+        }
+}
+
 PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std::span<const long double> frequencies,
-                         const Loads& loads, const Pressures& pressures, Slots& slots, bool delays)
+                         const Loads& loads, const ByDriver<LoadsInDouble>& loadsInDouble, const Pressures& pressures,
+                         Slots& slots, bool delays)
 {
     PageResponse result{plan.page, {}, {}, {}, 0.0L, 0.0L, plan.alignment, std::nullopt};
     // Each section's input slot holds its admittance until the load has added
     // them up, and its reciprocal after.
     std::vector<std::span<Complex>> inputs;
+    std::vector<std::span<SlopeValue>> gainSlopes;
     for (const Section& section : plan.sections) {
-        const auto [gain, slopes] = slots.TakeWithSlopes(delays);
+        const Slot gain = slots.Take(delays);
         const Slot input = slots.Take();
         const std::span<const Complex> terminations = loads.values[section.driver];
-        // Two loops, so that the analysis without slopes keeps the plain cascade's code.
-        if (delays) {
-            const std::span<const Complex> terminationSlopes = loads.slopes[section.driver];
-            for (std::size_t k = 0; k < grid.size(); ++k) {
-                const detail::PortSlope port = detail::CascadeWithSlope(section.parts, terminations[k],
-                                                                        terminationSlopes[k], grid[k].omega,
-                                                                        grid[k].perOmega);
-                const bool carried = Carried(port.port.gain) && Carried(port.port.inputAdmittance);
-                gain.values[k] = carried ? port.port.gain : kMissing;
-                input.values[k] = carried ? port.port.inputAdmittance : kMissing;
-                slopes[k] = port.gainSlope;
-            }
-        } else {
-            for (std::size_t k = 0; k < grid.size(); ++k) {
-                const detail::PortResponse port =
-                    detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
-                const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
-                gain.values[k] = carried ? port.gain : kMissing;
-                input.values[k] = carried ? port.inputAdmittance : kMissing;
-            }
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+            const detail::PortResponse port =
+                detail::Cascade(section.parts, terminations[k], grid[k].omega, grid[k].perOmega);
+            const bool carried = Carried(port.gain) && Carried(port.inputAdmittance);
+            gain.values[k] = carried ? port.gain : kMissing;
+            input.values[k] = carried ? port.inputAdmittance : kMissing;
         }
+        if (delays)
+            AddGainSlopes(section, grid, terminations, loads.slopes[section.driver], loadsInDouble[section.driver],
+                          gain);
         inputs.push_back(input.values);
+        gainSlopes.push_back(gain.slopes);
         result.sections.push_back(
             {section.section, section.driver, section.inverted, section.padded, gain.trace, input.trace, std::nullopt});
     }
 
-    const auto [sum, sumSlopes] = slots.TakeWithSlopes(delays);
+    const Slot sum = slots.Take(delays);
     const Slot load = slots.Take();
     // Without a single known load the minimum is unknown too, not 0 Ohm at some frequency.
     long double lowest = std::numeric_limits<long double>::quiet_NaN();
@@ -327,18 +456,21 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
         SlopeValue slope = 0.0;
         Complex admittance = 0.0L;
         bool missing = false;
-        for (const SectionResponse& section : result.sections) {
+        for (std::size_t s = 0; s < result.sections.size(); ++s) {
+            const SectionResponse& section = result.sections[s];
             const Complex gain = section.gain.values[k];
             outputs += section.inverted ? -gain : gain;
             if (delays)
-                slope += section.inverted ? -section.gain.slopes[k] : section.gain.slopes[k];
+                slope += section.inverted ? -gainSlopes[s][k] : gainSlopes[s][k];
             admittance += section.input.values[k];
             missing = missing || IsMissing(gain);
         }
-        if (delays)
-            sumSlopes[k] = slope;
         // A sum that leaves out a driver it cannot compute would look valid and be wrong.
         sum.values[k] = missing ? kMissing : outputs == Complex{} ? outputs : CarriedOrMissing(outputs);
+        if (delays) {
+            sum.slopes[k] = slope;
+            sum.delays[k] = DelayInDouble(sum.values[k], slope);
+        }
         load.values[k] = missing ? kMissing : CarriedOrMissing(Reciprocal(admittance));
         const long double power = std::norm(load.values[k]);
         if (!IsMissing(load.values[k]) && !(power >= lowest)) {
@@ -346,13 +478,15 @@ PageResponse AnalysePage(const PagePlan& plan, std::span<const Omega> grid, std:
             result.minimumLoadHz = frequencies[k];
         }
     }
+    if (delays)
+        MendDelays(sum.values, sum.slopes, sum.delays);
     for (const std::span<Complex> input : inputs)
         std::transform(input.begin(), input.end(), input.begin(),
                        [](Complex y) { return IsMissing(y) ? y : CarriedOrMissing(Reciprocal(y)); });
     result.sum = sum.trace;
     result.load = load.trace;
     result.minimumLoadOhms = std::sqrt(lowest);
-    AddSpl(result, pressures, grid.size(), slots, delays);
+    AddSpl(result, pressures, grid.size(), slots, delays, gainSlopes);
     return result;
 }
 
@@ -482,33 +616,18 @@ std::vector<long double> Trace::Magnitudes() const
     return EachValue(values, [](Complex z) { return std::sqrt(std::norm(z)); });
 }
 
-// -Im(slope conj(value)) / |value|^2: one division, in double, the precision the
-// slopes are carried in, where the value's square lies well inside its range;
-// elsewhere, NaN included, as the extended product with the reciprocal.
 std::vector<long double> Trace::GroupDelaysMs() const
 {
     const FloatingPointScope scope;
-    constexpr long double missing = std::numeric_limits<long double>::quiet_NaN();
-    // Filled as it goes: a fill of NaN first costs as much as the delays.
-    std::vector<long double> out;
-    out.reserve(values.size());
-    const std::size_t n = std::min(values.size(), slopes.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const Complex z = values[k];
-        const double x = static_cast<double>(z.real()), y = static_cast<double>(z.imag());
-        const double sx = slopes[k].real(), sy = slopes[k].imag();
-        const double square = x * x + y * y;
-        // A slope beyond the range it is carried in is no delay.
-        if (square >= kSquareLowest && square <= kSquareHighest) {
-            const double delay = -1000 * ((sy * x - sx * y) / square);
-            out.push_back(std::isfinite(delay) ? static_cast<long double>(delay) : missing);
-        } else {
-            const long double delay = z == Complex{} ? missing : -1000 * (Complex(slopes[k]) * Reciprocal(z)).imag();
-            out.push_back(std::isfinite(delay) ? delay : missing);
-        }
-    }
-    out.resize(values.size(), missing);
-    return out;
+    if (delaysMs.size() == values.size())
+        return {delaysMs.begin(), delaysMs.end()};
+    return std::vector<long double>(values.size(), std::numeric_limits<long double>::quiet_NaN());
+}
+
+double GroupDelayMs(Complex value, std::complex<double> slope)
+{
+    const FloatingPointScope scope;
+    return DelayMs(value, slope);
 }
 
 Inversion DefaultInversion(SlopePage page, bool threeWay)
@@ -568,16 +687,19 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     const auto measuredPressure = [&design](Driver driver) {
         return design.measured[driver] && design.measured[driver]->pressure;
     };
-    std::size_t traces = 0, slopeTraces = 0;
+    std::size_t traces = 0, slopeTraces = 0, pageSlopeTraces = 0;
     for (const PagePlan& plan : plans) {
         traces += 2 * plan.sections.size() + 2;
         std::size_t spl = 0;
         for (const Section& section : plan.sections)
             spl += measuredPressure(section.driver) ? 1 : 0;
         traces += spl + (spl == plan.sections.size() ? 1 : 0);
-        // Each gain, the sum and each SPL trace again for their slopes.
-        if (sloped)
-            slopeTraces += plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
+        // Each gain, the sum and each SPL trace again for their slopes and delays.
+        if (sloped) {
+            const std::size_t page = plan.sections.size() + 1 + spl + (spl == plan.sections.size() ? 1 : 0);
+            slopeTraces += page;
+            pageSlopeTraces = std::max(pageSlopeTraces, page);
+        }
     }
     for (const auto& modelled : design.models.values)
         traces += modelled ? 2 : 0;
@@ -586,17 +708,21 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         result.block_ = NewBlock<Complex>(size);
         result.blockSize_ = size;
     }
-    if (slopeSize > 0 && (!result.slopeBlock_ || result.slopeBlock_.use_count() > 1 || result.slopeBlockSize_ < slopeSize)) {
-        result.slopeBlock_ = NewBlock<SlopeValue>(slopeSize);
-        result.slopeBlockSize_ = slopeSize;
+    if (slopeSize > 0 && (!result.delayBlock_ || result.delayBlock_.use_count() > 1 || result.delayBlockSize_ < slopeSize)) {
+        result.delayBlock_ = NewBlock<double>(slopeSize);
+        result.delayBlockSize_ = slopeSize;
     }
-    Slots slots(result.block_, size, result.slopeBlock_, slopeSize, frequencies.size());
+    const std::size_t pageSlopeSize = pageSlopeTraces * frequencies.size();
+    if (result.pageSlopes_.size() < pageSlopeSize)
+        result.pageSlopes_.resize(pageSlopeSize);
+    Slots slots(result.block_, size, result.delayBlock_, slopeSize, std::span(result.pageSlopes_).first(pageSlopeSize),
+                frequencies.size());
 
     std::vector<Omega> grid;
     grid.reserve(frequencies.size());
     for (const long double f : frequencies) {
         const long double omega = kTwoPi * f;
-        grid.push_back({omega, 1.0L / omega});
+        grid.push_back({omega, 1.0L / omega, static_cast<double>(omega), static_cast<double>(1.0L / omega)});
     }
 
     // What each section drives at each point, evaluated once for all pages. A
@@ -608,6 +734,7 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
     Loads loads;
     Pressures pressures;
     ByDriver<std::vector<Complex>> resistances;
+    ByDriver<bool> resistive;  // the driver's impedance alone
     ByDriver<std::vector<Complex>> loadSlopes, pressureSlopes;
     ByDriver<std::shared_ptr<const MappedMeasurement>> mappedPressures;  // what `pressures` shows
     FileGrid fileGrid{frequencies, grid, {}};
@@ -651,16 +778,25 @@ void AnalyseResponse(const Design& design, std::span<const long double> frequenc
         } else if (driven[driver]) {
             resistances[driver].assign(grid.size(), Complex(design.impedance[driver], 0.0L));
             loads.values[driver] = resistances[driver];
-            // A resistance does not change with frequency.
-            if (sloped)
-                loadSlopes[driver].assign(grid.size(), Complex{});
+            resistive[driver] = true;
+            // A resistance does not change with frequency: its slopes are left empty for 0.
         }
         loads.slopes[driver] = loadSlopes[driver];
         pressures.slopes[driver] = pressureSlopes[driver];
     }
+    ByDriver<LoadsInDouble> loadsInDouble;
+    if (sloped)
+        for (const Driver driver : kDrivers)
+            if (driven[driver])
+                loadsInDouble[driver] = resistive[driver]
+                                            ? LoadsInDouble(design.impedance[driver], grid.size())
+                                            : LoadsInDouble(loads.values[driver], loads.slopes[driver]);
 
-    for (const PagePlan& plan : plans)
-        result.pages.push_back(AnalysePage(plan, grid, result.frequencies, loads, pressures, slots, sloped));
+    for (const PagePlan& plan : plans) {
+        slots.NextPage();
+        result.pages.push_back(
+            AnalysePage(plan, grid, result.frequencies, loads, loadsInDouble, pressures, slots, sloped));
+    }
 }
 
 }  // namespace crossover::analysis

@@ -37,18 +37,16 @@ struct Trace {
     // The block of the Response the values lie in, shared so that a page copied
     // out of a Response stays valid after the Response is gone.
     std::shared_ptr<const Complex[]> block;
-    // d value / d omega at each frequency, when the analysis was asked for group
-    // delays (Delays::With); empty otherwise. In double, the precision the
-    // derivatives are carried in, and in a block of their own.
-    std::span<const std::complex<double>> slopes = {};
-    std::shared_ptr<const std::complex<double>[]> slopeBlock = nullptr;
+    // The group delay at each frequency in milliseconds, when the analysis was
+    // asked for it (Delays::With); empty otherwise. In double, the precision the
+    // derivatives it comes from are carried in, and in a block of their own.
+    std::span<const double> delaysMs = {};
+    std::shared_ptr<const double[]> delayBlock = nullptr;
 
     std::vector<long double> LevelsDb() const;    // 20 log10 |value|
     std::vector<long double> PhasesDeg() const;   // (-180, 180]
     std::vector<long double> Magnitudes() const;  // |value|
-    // -d phase / d omega = -Im(slope / value), in milliseconds: the derivative
-    // of the continuous phase, never a difference of wrapped angles. Missing
-    // (NaN) without slopes, at an exact null and where the value is missing.
+    // delaysMs (see GroupDelayMs), all missing (NaN) without them.
     std::vector<long double> GroupDelaysMs() const;
 
     // The values from first on, count of them or as many as there are: a writer
@@ -56,9 +54,15 @@ struct Trace {
     Trace Slice(std::size_t first, std::size_t count) const
     {
         const std::size_t n = std::min(count, values.size() - first);
-        return {values.subspan(first, n), block, slopes.empty() ? slopes : slopes.subspan(first, n), slopeBlock};
+        return {values.subspan(first, n), block, delaysMs.empty() ? delaysMs : delaysMs.subspan(first, n), delayBlock};
     }
 };
+
+// -d phase / d omega = -Im(slope / value) in milliseconds, of a value and its
+// derivative with respect to omega: the derivative of the continuous phase, never
+// a difference of wrapped angles. NaN at an exact null, where the value is missing
+// and where the delay is beyond the range it is carried in.
+double GroupDelayMs(Complex value, std::complex<double> slope);
 
 struct SectionResponse {
     FilterSection section;
@@ -99,7 +103,7 @@ struct MeasuredDriverResponse {
     bool pressurePhaseComputed = false;       // the pressure file had no phase: minimum phase
 };
 
-// Whether an analysis also gives each gain's and SPL's derivative, for group delays.
+// Whether an analysis also gives each gain's, sum's and SPL's group delay.
 enum class Delays { Without, With };
 
 struct Response {
@@ -116,8 +120,10 @@ private:
     // analysis, which a refill reuses when no copy shares it.
     std::shared_ptr<Complex[]> block_;
     std::size_t blockSize_ = 0;  // in values
-    std::shared_ptr<std::complex<double>[]> slopeBlock_;  // every trace's slopes, the same way
-    std::size_t slopeBlockSize_ = 0;
+    std::shared_ptr<double[]> delayBlock_;  // every trace's delays, the same way
+    std::size_t delayBlockSize_ = 0;
+    // One page's derivatives, which the delays come from; every page and a refill reuse them.
+    std::vector<std::complex<double>> pageSlopes_;
 };
 
 // The networks of the design at each frequency, with the amplifier an ideal
@@ -125,11 +131,13 @@ private:
 // alignment page its AlignmentPage::defaultInversion.
 //
 // With Delays::With every section's gain, every sum and every SPL trace has its
-// slopes. They are exact for the networks: the ladder's derivative is carried
-// through the cascade with the values (forward differentiation), and a sum's is
-// the sum of its terms'. What has no formula is differentiated on the grid: a
-// modelled or measured load and a measured pressure, by a central difference of
-// their complex values (one-sided at the grid's ends); an offset's delay is added exactly.
+// group delays, from derivatives that are exact for the networks: each ladder's
+// is carried through a cascade of its own in double (forward differentiation),
+// in extended precision where double's range cannot hold the ladder, and a sum's
+// is the sum of its terms'. The values are those of Delays::Without. What has no
+// formula is differentiated on the grid: a modelled or measured load and a
+// measured pressure, by a central difference of their complex values (one-sided
+// at the grid's ends); an offset's delay is added exactly.
 Response AnalyseResponse(const Design& design, std::span<const long double> frequencies,
                          const std::optional<Inversion>& inversion = std::nullopt, Delays delays = Delays::Without);
 

@@ -151,7 +151,7 @@ Series LevelSeries(const analysis::Trace& trace) { return {Checked(trace, trace.
 Series MagnitudeSeries(const analysis::Trace& trace) { return {Checked(trace, trace.Magnitudes(), false), false, false}; }
 // An exact null has no phase.
 Series PhaseSeries(const analysis::Trace& trace) { return {Checked(trace, trace.PhasesDeg(), true), false, true}; }
-// Without the slopes of the analysis every delay is NaN, and nothing is drawn.
+// Without the delays of the analysis every delay is NaN, and nothing is drawn.
 Series DelaySeries(const analysis::Trace& trace) { return {trace.GroupDelaysMs(), false, false}; }
 
 const Panel* Find(const std::vector<const Panel*>& panels, PanelKind kind)

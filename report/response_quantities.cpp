@@ -65,7 +65,7 @@ bool HasSpl(const crossover::analysis::Response& response)
 
 bool HasDelays(const crossover::analysis::Response& response)
 {
-    return !response.pages.empty() && !response.pages.front().sum.slopes.empty();
+    return !response.pages.empty() && !response.pages.front().sum.delaysMs.empty();
 }
 
 std::vector<NamedTrace> TracesOf(const crossover::analysis::DriverImpedanceResponse& driver)

@@ -85,7 +85,7 @@ crossover::plot::PlotView ViewOf(const ResponseReport& report)
 {
     crossover::plot::PlotView view;
     view.panels[static_cast<std::size_t>(crossover::plot::PanelKind::GroupDelay)] =
-        !report.exact.pages.empty() && !report.exact.pages.front().sum.slopes.empty();
+        !report.exact.pages.empty() && !report.exact.pages.front().sum.delaysMs.empty();
     return view;
 }
 

@@ -1,5 +1,6 @@
 // Group delay and step response against closed forms and against the networks
 // evaluated again on either side of each frequency.
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -110,17 +111,58 @@ TEST(GroupDelay, EverySectionMatchesThePhaseTurnedBetweenNearbyEvaluations)
         }
 }
 
+// The delays are carried in double; a ladder whose voltages leave its range is
+// taken in extended precision, and a first-order gain does not depend on the
+// impedance level.
+TEST(GroupDelay, ALadderBeyondDoublesRangeHasTheDelaysOfTheSameLadderWithinIt)
+{
+    const auto delays = [](const char* woofer) {
+        const Design design = DesignOf(TwoWayRequest(woofer, "6", "3000"));
+        const PageResponse page =
+            PageOf(AnalyseResponse(design, kGrid, std::nullopt, Delays::With), SlopePage::Slope6dB);
+        return std::pair(page.sections[0].gain.GroupDelaysMs(), page.sum.GroupDelaysMs());
+    };
+    const auto [huge, hugeSum] = delays("1E200");
+    const auto [usual, usualSum] = delays("8");
+    for (std::size_t k = 0; k < kGrid.size(); ++k) {
+        EXPECT_NEAR(huge[k], usual[k], 1e-9L * std::fabs(usual[k])) << kGrid[k];
+        EXPECT_NEAR(hugeSum[k], usualSum[k], 1e-12L) << kGrid[k];
+    }
+}
+
+// The delays come from a sweep of their own: asking for them changes no value.
+TEST(GroupDelay, AskingForDelaysLeavesEveryValueAsItWas)
+{
+    Design design = DesignOf(ThreeWayRequest("8", "6", "4", "400", "3500", "4"));
+    design.coils.wireMm = 0.8L;
+    const Design aligned = WithAlignment(design, {Alignment::LR4, Alignment::BW3});
+    const Response with = AnalyseResponse(aligned, kGrid, std::nullopt, Delays::With);
+    const Response without = AnalyseResponse(aligned, kGrid);
+    ASSERT_EQ(with.pages.size(), without.pages.size());
+    for (std::size_t p = 0; p < with.pages.size(); ++p) {
+        for (std::size_t s = 0; s < with.pages[p].sections.size(); ++s) {
+            const auto& a = with.pages[p].sections[s];
+            const auto& b = without.pages[p].sections[s];
+            EXPECT_TRUE(std::ranges::equal(a.gain.values, b.gain.values)) << p << " " << s;
+            EXPECT_TRUE(std::ranges::equal(a.input.values, b.input.values)) << p << " " << s;
+        }
+        EXPECT_TRUE(std::ranges::equal(with.pages[p].sum.values, without.pages[p].sum.values)) << p;
+        EXPECT_TRUE(std::ranges::equal(with.pages[p].load.values, without.pages[p].load.values)) << p;
+    }
+}
+
 TEST(GroupDelay, MissingWithoutSlopesAtAnExactNullAndWhereTheValueIsMissing)
 {
     const Design design = DesignOf(TwoWayRequest("8", "8", "3000"));
     for (const long double delay : PageOf(AnalyseResponse(design, kGrid), SlopePage::Slope6dB).sum.GroupDelaysMs())
         EXPECT_TRUE(std::isnan(delay));
 
-    const std::vector<Complex> values{Complex{}, Complex{0.0L, 2.0L}};
-    const std::vector<std::complex<double>> slopes{1.0, 1.0};
-    const std::vector<long double> delays = Trace{values, nullptr, slopes}.GroupDelaysMs();
-    EXPECT_TRUE(std::isnan(delays[0]));
-    EXPECT_EQ(delays[1], 500.0L);  // -Im(1 / 2j) s
+    EXPECT_TRUE(std::isnan(GroupDelayMs(Complex{}, 1.0)));
+    EXPECT_EQ(GroupDelayMs(Complex{0.0L, 2.0L}, 1.0), 500.0);  // -Im(1 / 2j) s
+    // A value whose square leaves double's range is taken in extended precision;
+    // a delay beyond double's range is none.
+    EXPECT_DOUBLE_EQ(GroupDelayMs(Complex{0.0L, 2e-200L}, 1e-200), 500.0);
+    EXPECT_TRUE(std::isnan(GroupDelayMs(Complex{0.0L, 2e-3000L}, 1e-300)));
 
     // A woofer beyond the arithmetic: its delay and the sum's are missing, the tweeter's is not.
     const Design huge = DesignOf(TwoWayRequest("1E2500", "6", "3000"));
