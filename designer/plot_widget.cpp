@@ -271,7 +271,7 @@ void PlotWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::white);
         painter.save();
         painter.setTransform(LayoutToWidget());
-        plot::QtPainter surface(painter, kHairlines);
+        plot::QtPainter surface(painter, kHairlines, &shapedTexts_);
         layout_->Draw(surface);
         painter.restore();
     }

@@ -11,6 +11,7 @@
 class QScrollBar;
 
 #include "plot_layout.h"
+#include "qt_painter.h"
 #include "response_files.h"
 
 namespace crossover::designer {
@@ -109,6 +110,7 @@ private:
     double dragWidth_ = 1;
     QString readout_;
     int frames_ = 0;
+    plot::ShapedTexts shapedTexts_;  // the labels, shaped once for every frame
     bool held_ = false;
     std::function<void()> afterHold_;
     // Rows too many for the widget's height at a readable size scroll.

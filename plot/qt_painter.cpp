@@ -29,7 +29,7 @@ void QtPainter::Stroke(const Pen& pen)
     QPen qpen(ColourOf(pen.colour), hairline ? 1 : pen.width);
     qpen.setCosmetic(hairline);
     qpen.setCapStyle(Qt::FlatCap);
-    qpen.setJoinStyle(Qt::RoundJoin);
+    qpen.setJoinStyle(Qt::BevelJoin);
     if (!pen.dash.empty()) {
         // Qt measures a dash in pen widths, a hairline's in the surface's pixels; SVG in the layout's.
         QList<qreal> pattern;
@@ -93,10 +93,35 @@ void QtPainter::Dot(Point centre, double radius, const std::string& colour, bool
     painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
 }
 
+const ShapedTexts::Shaped& ShapedTexts::Of(const std::string& text, int fontKey, const QFont& font)
+{
+    auto key = std::pair(fontKey, text);
+    if (const auto found = shaped_.find(key); found != shaped_.end())
+        return found->second;
+    // Readouts and values change from frame to frame; what a few frames show stays well under this.
+    constexpr std::size_t kKept = 4000;
+    if (shaped_.size() >= kKept)
+        shaped_.clear();
+    // Shaped once: the halo draws the same glyphs nine times.
+    QTextLayout layout(QString::fromStdString(text), font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return shaped_.emplace(std::move(key), Shaped{layout.glyphRuns(), line.naturalTextWidth(), line.ascent()})
+        .first->second;
+}
+
+int QtPainter::FontKey(const TextStyle& style)
+{
+    const int pixels = std::max(1, static_cast<int>(style.size + 0.5));
+    return 2 * pixels + (style.bold ? 1 : 0);
+}
+
 const QFont& QtPainter::FontOf(const TextStyle& style)
 {
     const int pixels = std::max(1, static_cast<int>(style.size + 0.5));
-    const int key = 2 * pixels + (style.bold ? 1 : 0);
+    const int key = FontKey(style);
     if (const auto found = fonts_.find(key); found != fonts_.end())
         return found->second;
     QFont font(QStringLiteral("Liberation Sans"));
@@ -108,22 +133,18 @@ const QFont& QtPainter::FontOf(const TextStyle& style)
 
 void QtPainter::Text(Point at, std::string_view text, const TextStyle& style)
 {
-    // Shaped once: the halo draws the same glyphs nine times.
-    QTextLayout layout(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), FontOf(style));
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    const double width = line.naturalTextWidth();
+    ShapedTexts& keeper = shaped_ ? *shaped_ : own_;
+    const ShapedTexts::Shaped& shaped = keeper.Of(std::string(text), FontKey(style), FontOf(style));
+    const double width = shaped.width;
     const double shift = style.anchor == Anchor::Start ? 0 : style.anchor == Anchor::Middle ? -width / 2 : -width;
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QGlyphRun>& runs = shaped.runs;
 
     painter_.save();
     painter_.setOpacity(1);
     painter_.translate(at.x, at.y);
     painter_.rotate(style.rotation);
     // The runs lie below the line's top; the text stands on its baseline.
-    const QPointF origin(shift, -line.ascent());
+    const QPointF origin(shift, -shaped.ascent);
     const auto draw = [&](QPointF where) {
         for (const QGlyphRun& run : runs)
             painter_.drawGlyphRun(where, run);

@@ -16,12 +16,12 @@ using crossover::plot::PlotLayout;
 
 namespace {
 
-QImage Render(const PlotLayout& layout)
+QImage Render(const PlotLayout& layout, crossover::plot::ShapedTexts* shaped = nullptr)
 {
     QImage image(static_cast<int>(layout.Width()), static_cast<int>(std::ceil(layout.Height())), QImage::Format_RGB32);
     image.fill(Qt::black);  // Begin must paint it white
     QPainter painter(&image);
-    crossover::plot::QtPainter surface(painter);
+    crossover::plot::QtPainter surface(painter, 0, shaped);
     layout.Draw(surface);
     painter.end();
     return image;
@@ -65,6 +65,23 @@ TEST(PlotQt, TheCurvesLieWhereTheLayoutSaysAndNothingLeavesItsPanel)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::white));
     // The frame of the panel is drawn.
     EXPECT_LT(image.pixelColor(static_cast<int>(level.box.left), y).lightness(), 200);
+}
+
+// Labels kept from earlier frames draw as those shaped anew, in each frame's own
+// sizes: a keeper shared by pictures of other sizes of text gives each its own.
+TEST(PlotQt, LabelsKeptFromEarlierFramesDrawAsThoseShapedAnew)
+{
+    const std::size_t n = 200;
+    const auto response = OnePage(Grid(n), std::vector<Complex>(n, Complex(0.5L)), std::vector<Complex>(n, Complex(8)));
+    const auto input = InputOf(response);
+    crossover::plot::ShapedTexts kept;
+    for (const double textPx : {12.0, 19.0, 12.0}) {
+        crossover::plot::PlotView view;
+        view.fit = crossover::plot::Size{900, 500};
+        view.minimumTextPx = textPx;
+        const PlotLayout layout(input, view);
+        EXPECT_EQ(Render(layout, &kept), Render(layout)) << textPx;
+    }
 }
 
 int main(int argc, char** argv)
