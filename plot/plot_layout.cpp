@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "curve_recorder.h"
 #include "floating_point_scope.h"
 #include "sheet.h"
 #include "svg_painter.h"
@@ -1062,10 +1063,11 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         case PanelKind::Step: DrawStepPanel(painter, *panel); break;
         }
     DrawExtrapolated(painter, panels);
-    DrawCrossovers(painter, panels, false);
-    DrawCurves(painter, row, panels);
-    // Over the curves, which would otherwise run through them.
-    DrawCrossovers(painter, panels, true);
+    DrawCrossovers(painter, panels, nullptr);
+    CurveRecorder curves(painter);
+    DrawCurves(curves, row, panels);
+    // After the curves, to be placed clear of them.
+    DrawCrossovers(painter, panels, &curves);
     if (load != nullptr)
         DrawLoadNotes(painter, *load);
     if (levelClipped_ && level != nullptr)
@@ -1411,7 +1413,7 @@ void PlotLayout::DrawExtrapolated(Painter& painter, const std::vector<const Pane
         }
 }
 
-void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& all, bool labels) const
+void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*>& all, const CurveRecorder* curves) const
 {
     // Time has no crossover frequency.
     std::vector<const Panel*> panels;
@@ -1422,13 +1424,12 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
         return;
     const Panel& level = *panels.front();
     const char* const names3[] = {"fL", "fH"};
-    // Labels that would overprint one another go a line lower.
-    std::vector<std::vector<std::pair<double, double>>> lines;
+    std::vector<Box> placed;
     for (std::size_t i = 0; i < input_.crossovers.size(); ++i) {
         const long double fc = input_.crossovers[i];
         if (!(fc >= level.axis.From() && fc <= level.axis.To()))
             continue;
-        if (!labels) {
+        if (curves == nullptr) {
             for (const Panel* panel : panels) {
                 const double x = panel->X(fc);
                 painter.Line({x, panel->box.top}, {x, panel->box.bottom}, {"#666", 1, {4, 3}});
@@ -1437,21 +1438,82 @@ void PlotLayout::DrawCrossovers(Painter& painter, const std::vector<const Panel*
         }
         const std::string name = input_.crossovers.size() == 1 ? "f" : names3[std::min<std::size_t>(i, 1)];
         const std::string text = name + " = " + HertzText(fc, input_.decimalSeparator);
-        const double width = TextWidth(text, T(10));
-        double x = level.X(fc) + T(4);
-        if (x + width > level.box.right - 2)
-            x = level.X(fc) - T(4) - width;
-        std::size_t line = 0;
-        const auto overlaps = [&](const std::pair<double, double>& placed) {
-            return x < placed.second + T(6) && placed.first < x + width + T(6);
-        };
-        while (line < lines.size() && std::any_of(lines[line].begin(), lines[line].end(), overlaps))
-            ++line;
-        if (line == lines.size())
-            lines.emplace_back();
-        lines[line].push_back({x, x + width});
-        painter.Text({x, level.box.top + T(12) + T(12) * static_cast<double>(line)}, text, Haloed(Style(T(10), "#444")));
+        const Point at = CrossoverLabelPlace(level, level.X(fc), TextWidth(text, T(10)), placed, *curves);
+        painter.Text(at, text, Haloed(Style(T(10), "#444")));
     }
+}
+
+// Near the crossover's line, the nearest place clear of the labels placed and of
+// the curves; where none is clear, the nearest clear of the labels.
+// A load panel has its own notes at the foot and along the limit, so there the
+// label takes the top's first free line.
+Point PlotLayout::CrossoverLabelPlace(const Panel& level, double lineX, double width, std::vector<Box>& placed,
+                                      const CurveRecorder& curves) const
+{
+    const double size = T(10), halo = T(2);
+    const auto boxAt = [&](double x, double baseline) {
+        return Box{x - halo, baseline - 0.75 * size - halo, x + width + halo, baseline + 0.25 * size + halo};
+    };
+    const auto apart = [&](const Box& box) {
+        return std::none_of(placed.begin(), placed.end(), [&](const Box& other) {
+            // Lines a line apart are apart, whatever their halos.
+            return box.left < other.right + T(6) && other.left < box.right + T(6) && box.top + 2 * halo < other.bottom
+                   && other.top + 2 * halo < box.bottom;
+        });
+    };
+    const auto inside = [&](const Box& box) {
+        return box.left >= level.box.left + 1 && box.right <= level.box.right - 1 && box.top >= level.box.top + 1
+               && box.bottom <= level.box.bottom - 1;
+    };
+    const double right = lineX + T(4), left = lineX - T(4) - width;
+    if (level.kind == PanelKind::Load) {
+        const double x = right + width > level.box.right - 2 ? left : right;
+        for (double y = level.box.top + T(12);; y += T(12))
+            if (apart(boxAt(x, y))) {
+                placed.push_back(boxAt(x, y));
+                return {x, y};
+            }
+    }
+    // Nearest the line first, and nearer the top than the foot; a label may move
+    // off it by up to a third of a decade, or lie across it where its sides are taken.
+    struct Candidate {
+        Point at;
+        double cost;
+    };
+    std::vector<Candidate> candidates;
+    const int lines = std::max(1, static_cast<int>((level.box.bottom - level.box.top) / T(12)) - 1);
+    const double reach = level.axis.DecadeWidth(level.box) / 3;
+    for (double x = left - reach; x <= right + reach; x += T(4)) {
+        const double centre = x + width / 2;
+        const bool across = x < lineX && lineX < x + width;
+        const double apartFromLine = std::fabs(centre - lineX) + (across ? width / 2 + T(16) : 0);
+        for (int line = 0; line < lines; ++line) {
+            candidates.push_back({{x, level.box.top + T(12) + T(12) * line}, apartFromLine + T(2) * line});
+            candidates.push_back({{x, level.box.bottom - T(5) - T(12) * line}, apartFromLine + T(2) * line + T(12)});
+        }
+    }
+    // The places beside the line first, as always.
+    candidates.insert(candidates.begin(), {{{right, level.box.top + T(12)}, 0}, {{left, level.box.top + T(12)}, 0}});
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    for (const Candidate& candidate : candidates) {
+        const Box box = boxAt(candidate.at.x, candidate.at.y);
+        if (inside(box) && apart(box) && !curves.Crosses(box)) {
+            placed.push_back(box);
+            return candidate.at;
+        }
+    }
+    // Over the curves, haloed, as the crossovers were always labelled.
+    for (const Candidate& candidate : candidates) {
+        const Box box = boxAt(candidate.at.x, candidate.at.y);
+        if (inside(box) && apart(box)) {
+            placed.push_back(box);
+            return candidate.at;
+        }
+    }
+    const Point at{lineX + T(4) + width > level.box.right - 2 ? left : right, level.box.top + T(12)};
+    placed.push_back(boxAt(at.x, at.y));
+    return at;
 }
 
 bool PlotLayout::LoadBelowLimit(std::size_t row) const

@@ -20,6 +20,8 @@
 
 namespace crossover::plot {
 
+class CurveRecorder;
+
 struct PlotNetwork {
     analysis::Network network;
     std::string caption;  // "Zobelov člen"
@@ -203,7 +205,10 @@ private:
     void StepScale(std::pair<double, double>& time, std::pair<double, double>& values);
     void DrawCurves(Painter& painter, std::size_t row, const std::vector<const Panel*>& panels) const;
     // The lines across every panel of the row, or their labels in the level panel.
-    void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, bool labels) const;
+    // Without curves the crossovers' lines, which lie under the curves; with the curves drawn, their labels.
+    void DrawCrossovers(Painter& painter, const std::vector<const Panel*>& panels, const CurveRecorder* curves) const;
+    Point CrossoverLabelPlace(const Panel& level, double lineX, double width, std::vector<Box>& placed,
+                              const CurveRecorder& curves) const;
     // The lowest load and its limit, and what the panel's scale cuts off.
     void DrawLoadNotes(Painter& painter, const Panel& panel) const;
     // The pages whose lowest load the row tells, and whether each is as built; and the line that tells it.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "curve_recorder.h"
 #include "evaluation.h"
 #include "plot_fixture.h"
 #include "response_plot.h"
@@ -75,8 +76,39 @@ Analysed Report(const char* upper)
     return {std::move(*evaluation.report), std::move(step)};
 }
 
-// Every text inside the plot, clear of every other text and of the panels it does not belong to.
-void ExpectTidy(const PlotLayout& layout, const RecordingPainter& painter, const std::string& what)
+bool IsCrossoverLabel(const RecordedText& text)
+{
+    return text.text.starts_with("f = ") || text.text.starts_with("fL = ") || text.text.starts_with("fH = ");
+}
+
+// A crossover's label in a level panel lies where no curve runs through it.
+void ExpectCrossoversClearOfTheCurves(const PlotLayout& layout, const RecordingPainter& painter, const std::string& what)
+{
+    for (const RecordedText& text : painter.texts) {
+        if (!IsCrossoverLabel(text))
+            continue;
+        const bool inLevel = std::any_of(layout.Panels().begin(), layout.Panels().end(), [&](const auto& panel) {
+            return panel.kind == PanelKind::Level && text.at.x >= panel.box.left && text.at.x <= panel.box.right
+                   && text.at.y >= panel.box.top && text.at.y <= panel.box.bottom;
+        });
+        if (!inLevel)
+            continue;
+        const TextBox b = BoxOf(text);
+        const crossover::plot::Box box{b.left, b.top, b.right, b.bottom};
+        for (const auto& curve : painter.curves) {
+            bool crosses = false;
+            for (const auto& run : curve.runs)
+                for (std::size_t i = 1; i < run.size(); ++i)
+                    crosses = crosses || crossover::plot::SegmentCrosses(run[i - 1], run[i], box);
+            EXPECT_FALSE(crosses) << what << ": " << text.text << " over a curve of " << curve.colour;
+        }
+    }
+}
+
+// Every text inside the plot, clear of every other text and of the panels it does not belong to;
+// unless crowded, each crossover's label clear of the curves too.
+void ExpectTidy(const PlotLayout& layout, const RecordingPainter& painter, const std::string& what,
+                bool crowded = false)
 {
     const crossover::plot::Box plot{0, 0, layout.Width(), layout.Height()};
     std::vector<TextBox> boxes;
@@ -98,6 +130,8 @@ void ExpectTidy(const PlotLayout& layout, const RecordingPainter& painter, const
             EXPECT_FALSE(Meet(box, boxes[j])) << what << ": " << text.text << " over " << painter.texts[j].text;
         boxes.push_back(box);
     }
+    if (!crowded)
+        ExpectCrossoversClearOfTheCurves(layout, painter, what);
 }
 
 TEST(OnePageGeometry, NoTextIsCutOverlapsAnotherOrCrossesAPanel)
@@ -168,7 +202,8 @@ TEST(ReadableGeometry, EveryTextAtLeastTheWindowsAndTidy)
                         warned = warned || text.text.starts_with("Pozor");
                         EXPECT_GE(text.style.size, kWindowText - 1e-9) << what << ": " << text.text;
                     }
-                    ExpectTidy(layout, painter, what);
+                    // Four pages' slopes in 727 px leave some label no clear place.
+                    ExpectTidy(layout, painter, what, !page && fit.width < 800);
                 }
         EXPECT_EQ(warned, std::string(upper) == "700");
         // The notes the plot leaves to the window are there to give.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
+#include "curve_recorder.h"
 #include "plot_fixture.h"
 #include "plot_layout.h"
 #include "svg_painter.h"
@@ -248,6 +249,28 @@ TEST(PlotDrivers, ADriverWithoutNetworksHasItsImpedanceDrawnOnce)
 
     input.drivers[0].networks.push_back({crossover::analysis::Network::Zobel, "Zobelov člen", {}});
     EXPECT_EQ(Drawn(input).Curves(kWooferColour).size(), 3u);
+}
+
+// The check that keeps a label off the curves: a segment meets a box when any part of it lies inside.
+TEST(PlotLabels, ASegmentMeetsABoxWhereAnyPartOfItLiesInside)
+{
+    const crossover::plot::Box box{10, 10, 20, 20};
+    struct Case {
+        crossover::plot::Point a, b;
+        bool meets;
+    };
+    for (const Case c : {Case{{0, 15}, {30, 15}, true},     // straight through
+                         Case{{12, 12}, {13, 13}, true},    // wholly inside
+                         Case{{0, 0}, {30, 30}, true},      // corner to corner
+                         Case{{0, 19}, {9, 30}, false},     // past the lower left corner
+                         Case{{15, 0}, {15, 9.9}, false},   // short of the top
+                         Case{{21, 0}, {21, 30}, false},    // beside it
+                         Case{{0, 25}, {25, 0}, true},      // across the upper left corner
+                         Case{{20, 20}, {30, 30}, true}}) { // touching a corner
+        EXPECT_EQ(crossover::plot::SegmentCrosses(c.a, c.b, box), c.meets)
+            << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(crossover::plot::SegmentCrosses(c.b, c.a, box), c.meets);
+    }
 }
 
 TEST(PlotLabels, CloseCrossoverLabelsStackAndTheTitleGivesThePad)
