@@ -916,8 +916,8 @@ int PlotLayout::DrawFlowingLegend(Painter* painter) const
         items.push_back({Pen{"#888", T(10), {}, 0.3}, false, "mimo merania"});
     if (input_.asBuilt) {
         items.push_back({Pen{"#555", 1.7}, false, "presné hodnoty"});
-        items.push_back({view_.page ? BuiltPen({"#555", 1.7}) : Pen{"#555", 1.7, {7, 4}},
-                         false, view_.page ? BuiltName(input_) : "súčiastky " + input_.seriesName});
+        items.push_back({ForReading() ? BuiltPen({"#555", 1.7}) : Pen{"#555", 1.7, {7, 4}},
+                         false, ForReading() ? BuiltName(input_) : "súčiastky " + input_.seriesName});
     }
     if (input_.bands)
         items.push_back({std::nullopt, true, "pásmo tolerancií"});
@@ -1228,7 +1228,7 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
     const auto draw = [&](const Panel& panel, const Series& series, const Pen& pen) {
         painter.Curve(CurveRuns(panel, f, logFrequencies_, series), pen);
     };
-    const bool onePage = view_.page.has_value();
+    const bool forReading = ForReading();
 
     // Under the load, which matters more to the amplifier. A driver without
     // networks has one impedance, drawn once.
@@ -1244,7 +1244,7 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
                 continue;
             const Pen pen{Colour(driver.driver), 1.4, own ? kOwnDash : std::vector<double>{}};
             draw(*load, MagnitudeSeries(own ? driver.own : driver.compensated),
-                 built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen);
+                 built ? (forReading ? BuiltPen(pen) : Dashed(pen)) : pen);
         }
         painter.PopClip();
     };
@@ -1257,7 +1257,7 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
         drawDrivers(*input_.asBuilt, false, true);
 
     const auto drawPage = [&](const PageResponse& page, bool built) {
-        const auto pen = [&](Pen pen) { return built ? (onePage ? BuiltPen(pen) : Dashed(pen)) : pen; };
+        const auto pen = [&](Pen pen) { return built ? (forReading ? BuiltPen(pen) : Dashed(pen)) : pen; };
         // Each panel of the column: the sections and the sum, each as that panel reads a trace.
         const auto drawColumn = [&](const Panel* panel, Series (*series)(const analysis::Trace&), double sectionWidth,
                                     double sumWidth) {
@@ -1538,9 +1538,9 @@ std::vector<std::pair<const PageResponse*, bool>> PlotLayout::Minima(std::size_t
 std::string PlotLayout::MinimumText(const PageResponse& page, bool built) const
 {
     const char separator = input_.decimalSeparator;
-    const bool onePage = view_.page.has_value();
     const long double ohms = page.minimumLoadOhms, hz = page.minimumLoadHz;
-    const std::string prefix = built ? (onePage ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
+    // Every page has room beside its column for the series' name alone.
+    const std::string prefix = built ? (view_.page ? BuiltName(input_) + ": " : input_.seriesName + ": ") : "";
     if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0)
         return prefix + "min. " + LowerBoundText(ohms, separator) + " Ω pri " + HertzText(hz, separator);
     return prefix + "najmenšia záťaž sa nedá určiť";
@@ -1553,17 +1553,16 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
     const auto below = [&](const PageResponse& page) { return limit && page.minimumLoadOhms < *limit; };
 
     const std::vector<std::pair<const PageResponse*, bool>> minima = Minima(panel.row);
-    const bool onePage = view_.page.has_value();
+    // Drawn for reading, the lowest loads stand under the frequency labels, off
+    // the curves; the fixed layout of every page has them in the panel's foot.
+    const bool minimaBelow = ForReading();
 
     std::optional<double> limitLabelY;
     if (LoadBelowLimit(panel.row)) {
         const std::string ohms = Short(*limit, separator) + " Ω";
         const double y = panel.Y(*limit);
         painter.Line({panel.box.left, y}, {panel.box.right, y}, {kWarningColour, 1, {2, 2}});
-        // Over the minima in a low panel's foot.
-        const double labelY = readable_ && !onePage
-                                  ? std::min(y - T(3), panel.box.bottom - T(7) - T(12) * static_cast<double>(minima.size()))
-                                  : y - T(3);
+        const double labelY = y - T(3);
         limitLabelY = labelY;
         painter.Text({panel.box.left + T(4), labelY}, "hranica " + ohms, Haloed(Style(T(9), kWarningColour)));
         TextStyle warning = Bold(T(11), Anchor::End);
@@ -1576,9 +1575,8 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         painter.Text({panel.box.right, head - T(16)}, "Pozor: pod " + ohms + "!", warning);
     }
 
-    // The lowest load, which decides what the amplifier must drive. One page has
-    // room for it under the frequency labels, off the curves; every page, in the panel's foot.
-    double y = onePage ? panel.box.bottom + T(kMinimaFoot) : panel.box.bottom - T(6);
+    // The lowest load, which decides what the amplifier must drive.
+    double y = minimaBelow ? panel.box.bottom + T(kMinimaFoot) : panel.box.bottom - T(6);
     for (const auto& [page, built] : minima) {
         const long double ohms = page->minimumLoadOhms, hz = page->minimumLoadHz;
         if (std::isfinite(ohms) && ohms >= 0 && std::isfinite(hz) && hz > 0 && hz >= panel.axis.From() && hz <= panel.axis.To()) {
@@ -1589,7 +1587,7 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
         const std::string text = MinimumText(*page, built);
         painter.Text({panel.box.right - T(4), y}, text,
                      Haloed(Style(T(10), below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
-        y += onePage ? T(12) : -T(12);
+        y += minimaBelow ? T(12) : -T(12);
     }
     // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds;
     // where the crossovers' labels have that place, the panel being the row's only one across frequency,
@@ -1599,8 +1597,6 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
     });
     // Alone in a low panel, over the limit's label.
     double clippedY = panel.box.bottom - T(6);
-    if (readable_ && !onePage)
-        clippedY -= T(12) * static_cast<double>(minima.size());
     if (readable_ && limitLabelY)
         clippedY = std::min(clippedY, *limitLabelY - T(13));
     if (loadClipped_[panel.row])

@@ -102,8 +102,9 @@ struct PlotView {
     VisibleTraces visible;
     ShownPanels panels = kDefaultPanels;
     // The index of the one page shown, in the responses; every page without it.
-    // One page is drawn for reading: its lowest loads under the load panel, clear
-    // of the curves, and the curves as built thinner and lighter than the exact ones.
+    // One page is drawn for reading, as every page is laid out for a surface's text
+    // (minimumTextPx): the lowest loads under the load panel, clear of the curves,
+    // and the curves as built thinner and lighter than the exact ones.
     std::optional<std::size_t> page;
     // The surface the whole plot is to fill, in its pixels: the layout takes its
     // aspect, with rows kept to a readable height. Without it the plot has its one size.
@@ -216,6 +217,9 @@ private:
     std::string MinimumText(const analysis::PageResponse& page, bool built) const;
     // Whether a lowest load shown on the page lies below the limit.
     bool LoadBelowLimit(std::size_t row) const;
+    // One page, or every page laid out for a window's text: the lowest loads under
+    // the load panel, and the curves as built thinner and lighter than the exact ones.
+    bool ForReading() const { return view_.page.has_value() || readable_; }
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;
     // The reference's page of the row's kind, dashed in lighter shades, and the overlay with its difference.

@@ -201,6 +201,14 @@ TEST(ReadableGeometry, EveryTextAtLeastTheWindowsAndTidy)
                     for (const RecordedText& text : painter.texts) {
                         warned = warned || text.text.starts_with("Pozor");
                         EXPECT_GE(text.style.size, kWindowText - 1e-9) << what << ": " << text.text;
+                        // The lowest loads stand under their panel, off the curves, on every page.
+                        if (text.text.find("min. ") != std::string::npos) {
+                            for (const auto& panel : layout.Panels()) {
+                                EXPECT_FALSE(text.at.x > panel.box.left && text.at.x <= panel.box.right
+                                             && text.at.y > panel.box.top && text.at.y < panel.box.bottom)
+                                    << what << ": " << text.text;
+                            }
+                        }
                     }
                     // Four pages' slopes in 727 px leave some label no clear place.
                     ExpectTidy(layout, painter, what, !page && fit.width < 800);
