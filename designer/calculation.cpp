@@ -105,9 +105,12 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     out.parts = analysed ? std::move(evaluation.parts) : std::nullopt;
     out.bandWanted = analysed ? evaluation.bandWanted : std::nullopt;
     out.frequencies = analysed ? out.report.exact.frequencies : std::vector<long double>{};
-    // The step takes its own uniform grid: only while its panel is shown.
+    // The step takes its own uniform grid: only while its panel is shown. With each
+    // section's, which the panel draws as the level panel draws the sections.
+    analysis::StepRequest stepRequest;
+    stepRequest.sections = true;
     out.step = analysed && settings.plot.step
-                   ? std::optional(analysis::AnalyseStep(*out.design, out.inversion, analysis::StepRequest{}))
+                   ? std::optional(analysis::AnalyseStep(*out.design, out.inversion, stepRequest))
                    : std::nullopt;
 }
 

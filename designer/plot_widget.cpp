@@ -326,9 +326,19 @@ QString PlotWidget::ReadoutAt(QPointF widget) const
         if (sum.empty() || !(n >= 0) || n > double(sum.size() - 1))
             return {};
         const std::size_t k = std::size_t(std::lround(n));
+        const QString unit = spl ? QStringLiteral(" Pa") : QStringLiteral(" V");
+        // The sections drawn, then the sum, as the other panels read them.
+        QStringList parts;
+        if (view_.visible.exact)
+            for (const analysis::SectionStep& section : steps.sections) {
+                const std::vector<double>& samples = spl ? section.spl : section.gain;
+                if (view_.visible.sections[static_cast<std::size_t>(section.driver)] && k < samples.size())
+                    parts.append(Text(std::string(SectionCaption(section.section))).toLower() + QLatin1Char(' ')
+                                 + Number(samples[k]) + unit);
+            }
+        parts.append((spl ? tr("súčet SPL") : tr("súčet")) + QLatin1Char(' ') + Number(sum[k]) + unit);
         return QStringLiteral("%1 ms, %2: %3 %4")
-            .arg(Number(step_->TimeMs(k)), Text(PageCaptionOf(page)), spl ? tr("skok súčtu SPL") : tr("skok súčtu"),
-                 Number(sum[k]) + (spl ? QStringLiteral(" Pa") : QStringLiteral(" V")));
+            .arg(Number(step_->TimeMs(k)), Text(PageCaptionOf(page)), tr("skok"), parts.join(QStringLiteral(", ")));
     }
     const long double f = panel->FrequencyAt(LayoutPoint(widget).x);
     const std::size_t i = NearestIndex(report_->exact.frequencies, f);

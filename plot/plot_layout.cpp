@@ -1149,6 +1149,22 @@ const std::vector<double>* PlotLayout::StepSum(std::size_t row) const
     return sum.empty() ? nullptr : &sum;
 }
 
+std::vector<std::pair<analysis::Driver, const std::vector<double>*>> PlotLayout::StepSections(std::size_t row) const
+{
+    std::vector<std::pair<analysis::Driver, const std::vector<double>*>> steps;
+    if (input_.step == nullptr || row >= input_.step->pages.size() || !view_.visible.exact)
+        return steps;
+    const analysis::PageStep& page = input_.step->pages[row];
+    // As the sum: in pascals when every page's SPL sum is drawn.
+    const bool spl = spl_ && !page.splSum.empty();
+    for (const analysis::SectionStep& section : page.sections) {
+        const std::vector<double>& step = spl ? section.spl : section.gain;
+        if (view_.visible.sections[static_cast<std::size_t>(section.driver)] && !step.empty())
+            steps.push_back({section.driver, &step});
+    }
+    return steps;
+}
+
 void PlotLayout::StepScale(std::pair<double, double>& time, std::pair<double, double>& values)
 {
     stepStep_ = 0.2;
@@ -1173,13 +1189,20 @@ void PlotLayout::StepScale(std::pair<double, double>& time, std::pair<double, do
     const std::size_t after = std::max((settled - start) * 3 / 2, kFewestStepSamples);
     const std::size_t first = start - std::min(start, std::max(after / 10, std::size_t{2}));
     const std::size_t end = std::min(points, start + after);
-    for (const std::size_t row : rows_)
+    // The sums' time, and room for the sections' steps drawn with them.
+    for (const std::size_t row : rows_) {
+        std::vector<const std::vector<double>*> drawn;
         if (const std::vector<double>* sum = StepSum(row))
-            for (std::size_t n = first; n < end && n < sum->size(); ++n)
-                if (std::isfinite((*sum)[n])) {
-                    low = std::min(low, (*sum)[n]);
-                    high = std::max(high, (*sum)[n]);
+            drawn.push_back(sum);
+        for (const auto& [driver, step] : StepSections(row))
+            drawn.push_back(step);
+        for (const std::vector<double>* step : drawn)
+            for (std::size_t n = first; n < end && n < step->size(); ++n)
+                if (std::isfinite((*step)[n])) {
+                    low = std::min(low, (*step)[n]);
+                    high = std::max(high, (*step)[n]);
                 }
+    }
     time = {static_cast<double>(input_.step->TimeMs(first)), static_cast<double>(input_.step->TimeMs(end - 1))};
     if (!(high - low > 1e-12))
         high = low + 1;
@@ -1280,26 +1303,32 @@ void PlotLayout::DrawCurves(Painter& painter, std::size_t row, const std::vector
             painter.PopClip();
         }
     };
-    // The step is the exact design's: a sum of one row.
+    // The step is the exact design's: the sections shown and the sum of one row.
     const Panel* step = Find(panels, PanelKind::Step);
-    if (step && visible.exact && visible.sum)
-        if (const std::vector<double>* sum = StepSum(row)) {
-            Runs runs(1);
-            for (std::size_t n = 0; n < sum->size(); ++n) {
-                const double ms = static_cast<double>(input_.step->TimeMs(n));
-                if (ms < step->time.first || ms > step->time.second)
-                    continue;
-                if (!std::isfinite((*sum)[n])) {
-                    runs.emplace_back();
-                    continue;
-                }
-                runs.back().push_back({step->XOfTime(ms), UnscopedY(*step, (*sum)[n])});
+    const auto drawStep = [&](const std::vector<double>& samples, const Pen& pen) {
+        Runs runs(1);
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            const double ms = static_cast<double>(input_.step->TimeMs(n));
+            if (ms < step->time.first || ms > step->time.second)
+                continue;
+            if (!std::isfinite(samples[n])) {
+                runs.emplace_back();
+                continue;
             }
-            std::erase_if(runs, [](const std::vector<Point>& run) { return run.empty(); });
-            painter.PushClip(step->box);
-            painter.Curve(runs, {kSumColour, 1.8});
-            painter.PopClip();
+            runs.back().push_back({step->XOfTime(ms), UnscopedY(*step, samples[n])});
         }
+        std::erase_if(runs, [](const std::vector<Point>& run) { return run.empty(); });
+        painter.PushClip(step->box);
+        painter.Curve(runs, pen);
+        painter.PopClip();
+    };
+    if (step) {
+        for (const auto& [driver, samples] : StepSections(row))
+            drawStep(*samples, {Colour(driver), 1.4});
+        if (visible.exact && visible.sum)
+            if (const std::vector<double>* sum = StepSum(row))
+                drawStep(*sum, {kSumColour, 1.8});
+    }
     if (input_.bands && visible.exact) {
         const analysis::PageBand& page = input_.bands->pages[row];
         const auto area = [&](const Panel& panel, const analysis::Band& band, const std::string& colour, bool level) {

@@ -219,6 +219,8 @@ private:
     bool LoadBelowLimit(std::size_t row) const;
     // One page, or every page laid out for a window's text: the lowest loads under
     // the load panel, and the curves as built thinner and lighter than the exact ones.
+    // The step of each section shown, by its driver, as the row's sum is drawn.
+    std::vector<std::pair<analysis::Driver, const std::vector<double>*>> StepSections(std::size_t row) const;
     bool ForReading() const { return view_.page.has_value() || readable_; }
     // Each measured driver's colour, faint, where the grid lies outside its files.
     void DrawExtrapolated(Painter& painter, const std::vector<const Panel*>& panels) const;

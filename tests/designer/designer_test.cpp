@@ -1207,8 +1207,9 @@ private Q_SLOTS:
     }
 
     // The step panel has the step of every page analysed, and reads it in its time: the 6 dB
-    // page's electrical sum settles at the woofer's gain at 0 Hz, 1 V.
-    void TheStepPanelShowsAndReadsTheStepOfTheSum()
+    // page's electrical sum settles at the woofer's gain at 0 Hz, 1 V, and is the sum of the
+    // sections' steps drawn with it, all in phase there.
+    void TheStepPanelShowsAndReadsTheStepsOfTheSectionsAndTheSum()
     {
         using crossover::plot::PanelKind;
         ScriptedDialogs dialogs;
@@ -1226,11 +1227,21 @@ private Q_SLOTS:
         const std::optional<QPointF> middle = plot.PointAt(0, PanelKind::Step, std::sqrt(from * to));
         QVERIFY(middle.has_value());
         Hover(plot, *middle);
-        const QRegularExpressionMatch read =
-            QRegularExpression(QStringLiteral("^([0-9.]+) ms, 6 dB/okt.: skok súčtu ([0-9.]+) V$")).match(plot.Readout());
+        const QRegularExpressionMatch read = QRegularExpression(
+            QStringLiteral("^([0-9.]+) ms, 6 dB/okt.: skok dolný priepust (-?[0-9.]+) V, pásmový priepust (-?[0-9.]+) V, "
+                           "horný priepust (-?[0-9.]+) V, súčet ([0-9.]+) V$")).match(plot.Readout());
         QVERIFY2(read.hasMatch(), qPrintable(plot.Readout()));
-        QVERIFY2(read.captured(1).toDouble() > 0 && std::abs(read.captured(2).toDouble() - 1) < 0.05,
+        const double sections = read.captured(2).toDouble() + read.captured(3).toDouble() + read.captured(4).toDouble();
+        QVERIFY2(read.captured(1).toDouble() > 0 && std::abs(read.captured(5).toDouble() - 1) < 0.05
+                     && std::abs(sections - read.captured(5).toDouble()) < 0.02,
                  qPrintable(plot.Readout()));
+        // A section hidden is neither drawn nor read.
+        for (QCheckBox* box : window.PlotArea().findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("Hlbokotónový"))
+                box->click();
+        QVERIFY(!plot.View().visible.sections[0]);
+        Hover(plot, *middle);
+        QVERIFY2(!plot.Readout().contains(QStringLiteral("dolný")), qPrintable(plot.Readout()));
         window.UndoStack().undo();
         QVERIFY(!plot.View().Shows(PanelKind::Step));
     }
