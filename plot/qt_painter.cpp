@@ -57,12 +57,15 @@ void QtPainter::Line(Point from, Point to, const Pen& pen)
 
 void QtPainter::Curve(const Runs& runs, const Pen& pen)
 {
-    QPainterPath path;
-    for (const auto& run : runs)
-        for (std::size_t i = 0; i < run.size(); ++i)
-            i == 0 ? path.moveTo(run[i].x, run[i].y) : path.lineTo(run[i].x, run[i].y);
     Stroke(pen);
-    painter_.drawPath(path);
+    // Each run as a polyline: Qt strokes one straight from its points, where a path is converted first.
+    QList<QPointF> points;
+    for (const auto& run : runs) {
+        points.resize(static_cast<qsizetype>(run.size()));
+        for (std::size_t i = 0; i < run.size(); ++i)
+            points[static_cast<qsizetype>(i)] = QPointF(run[i].x, run[i].y);
+        painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
+    }
 }
 
 void QtPainter::Area(const Runs& outlines, const std::string& colour, double opacity)
