@@ -57,15 +57,29 @@ void QtPainter::Line(Point from, Point to, const Pen& pen)
 
 void QtPainter::Curve(const Runs& runs, const Pen& pen)
 {
-    Stroke(pen);
+    // A solid opaque curve a little wider than a hairline, on a screen drawn at every keystroke:
+    // four hairlines half its width apart each way draw it at a fraction of the outline's cost.
+    const double scale = std::sqrt(std::abs(painter_.worldTransform().determinant()));
+    const double width = pen.width * scale;
+    const bool beside = hairlines_ > 0 && width > hairlines_ && width <= hairlines_ + 1 && pen.dash.empty()
+                        && pen.opacity == 1;
+    std::vector<QPointF> offsets{{0, 0}};
+    if (beside) {
+        const double half = (width - 1) / 2 / scale;
+        offsets = {{half, 0}, {-half, 0}, {0, half}, {0, -half}};
+        Stroke(Pen(pen.colour, hairlines_ / scale));
+    } else {
+        Stroke(pen);
+    }
     // Each run as a polyline: Qt strokes one straight from its points, where a path is converted first.
     QList<QPointF> points;
-    for (const auto& run : runs) {
-        points.resize(static_cast<qsizetype>(run.size()));
-        for (std::size_t i = 0; i < run.size(); ++i)
-            points[static_cast<qsizetype>(i)] = QPointF(run[i].x, run[i].y);
-        painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
-    }
+    for (const auto& run : runs)
+        for (const QPointF offset : offsets) {
+            points.resize(static_cast<qsizetype>(run.size()));
+            for (std::size_t i = 0; i < run.size(); ++i)
+                points[static_cast<qsizetype>(i)] = QPointF(run[i].x, run[i].y) + offset;
+            painter_.drawPolyline(points.constData(), static_cast<int>(points.size()));
+        }
 }
 
 void QtPainter::Area(const Runs& outlines, const std::string& colour, double opacity)
