@@ -1,6 +1,9 @@
 #include "evaluation.h"
 
 #include <exception>
+#include <future>
+#include <optional>
+#include <utility>
 
 #include "errors.h"
 #include "floating_point_scope.h"
@@ -132,13 +135,22 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     const GridInputs& grid = inputs.grid;
     report.grid = grid;
     const std::vector<long double> frequencies = LogGrid(grid.from, grid.to, grid.pointsPerDecade);
-    report.exact = AnalyseResponse(design, frequencies, grid.inversion, delays);
+    // The design as built is analysed beside the exact one, on a core of its own
+    // where there is one: the two are half of what an edit waits for.
+    std::future<std::pair<Response, std::optional<AlignmentPage>>> built;
     if (const auto& standard = evaluation.standard) {
-        Design built = AsBuilt(design, standard->series);
-        ApplyOverrides(inputs.overrides, built);
-        report.asBuilt = AnalyseResponse(built, frequencies, grid.inversion, delays);
-        report.builtAlignment = built.alignment;
+        built = std::async(std::launch::async, [&design, &inputs, &frequencies, &grid, delays, series = standard->series] {
+            Design asBuilt = AsBuilt(design, series);
+            ApplyOverrides(inputs.overrides, asBuilt);
+            return std::pair(AnalyseResponse(asBuilt, frequencies, grid.inversion, delays), asBuilt.alignment);
+        });
         report.seriesName = SeriesName(standard->series);
+    }
+    report.exact = AnalyseResponse(design, frequencies, grid.inversion, delays);
+    if (built.valid()) {
+        auto [response, alignment] = built.get();
+        report.asBuilt = std::move(response);
+        report.builtAlignment = std::move(alignment);
     }
     if (const auto tolerance = evaluation.bandWanted) {
         report.tolerance = *tolerance;
