@@ -47,6 +47,7 @@ public:
     long double FrequencyAt(const Box& box, double x) const;
     long double From() const { return from_; }
     long double To() const { return to_; }
+    long double LogFrom() const { return low_; }  // log10 of From()
     double DecadeWidth(const Box& box) const;
 
     // Grid lines at every decade, and at its 2 and 5 where there is room; labels

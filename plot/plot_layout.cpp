@@ -203,7 +203,7 @@ double UnscopedY(const Panel& panel, long double value)
 // cannot be drawn, and in each pixel column only the first, the lowest, the
 // highest and the last point, which keeps every extreme and every crossing to
 // the pixel while a million-point grid stays a few thousand vertices.
-Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std::vector<long double>& logF,
+Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std::vector<double>& logF,
                const Series& series)
 {
     // Far outside the panel a curve is clipped anyway; the margin keeps its slope at the edges.
@@ -211,14 +211,23 @@ Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std:
     const double margin = panel.kind == PanelKind::Load         ? 0.2 * panel.topValue
                           : panel.kind == PanelKind::GroupDelay ? span
                                                                 : 20;
-    const long double low = panel.bottomValue - (panel.kind == PanelKind::Phase ? span : margin);
-    const long double high = panel.topValue + (panel.kind == PanelKind::Phase ? span : margin);
+    // In double, which a pixel needs: the plot redraws every curve at every keystroke.
+    const double low = panel.bottomValue - (panel.kind == PanelKind::Phase ? span : margin);
+    const double high = panel.topValue + (panel.kind == PanelKind::Phase ? span : margin);
+    // The points within the axis and one on either side, so that a curve reaches its edges.
     const long double from = panel.axis.From(), to = panel.axis.To();
+    const std::size_t n = std::min(f.size(), series.values.size());
+    const auto end = f.begin() + static_cast<std::ptrdiff_t>(n);
+    const auto firstInside = std::lower_bound(f.begin(), end, from);
+    const auto pastInside = std::upper_bound(firstInside, end, to);
+    const std::size_t first = static_cast<std::size_t>(std::max<std::ptrdiff_t>(firstInside - f.begin() - 1, 0));
+    const std::size_t last = std::min(n, static_cast<std::size_t>(pastInside - f.begin()) + 1);
+    const double logFrom = static_cast<double>(panel.axis.LogFrom()), perDecade = panel.axis.DecadeWidth(panel.box);
 
     Runs runs;
     std::vector<Point> run, column;
     long column_index = 0;
-    long double previous = 0;
+    double previous = 0;
     const auto flushColumn = [&] {
         if (column.size() <= 4) {
             run.insert(run.end(), column.begin(), column.end());
@@ -240,22 +249,21 @@ Runs CurveRuns(const Panel& panel, const std::vector<long double>& f, const std:
             runs.push_back(std::move(run));
         run.clear();
     };
-    const std::size_t n = std::min(f.size(), series.values.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool beforeNext = f[i] < from && (i + 1 == n || f[i + 1] < from);
-        const bool afterPrevious = f[i] > to && (i == 0 || f[i - 1] > to);
-        long double value = series.values[i];
-        if (series.nullIsFloor && value == -std::numeric_limits<long double>::infinity())
+    for (std::size_t i = first; i < last; ++i) {
+        double value = static_cast<double>(series.values[i]);
+        if (series.nullIsFloor && value == -std::numeric_limits<double>::infinity())
             value = low;
-        if (beforeNext || afterPrevious || !std::isfinite(value)) {
+        if (!std::isfinite(value)) {
             endRun();
             continue;
         }
         if (series.wraps && (!run.empty() || !column.empty()) && std::fabs(value - previous) > 180)
             endRun();
         previous = value;
-        const Point point{panel.axis.XOfLog(panel.box, logF[i]), UnscopedY(panel, std::clamp(value, low, high))};
-        const long index = std::lround(std::floor(point.x));
+        const Point point{panel.box.left + (logF[i] - logFrom) * perDecade, UnscopedY(panel, std::clamp(value, low, high))};
+        // The pixel column, rounded down without the library's floor.
+        long index = static_cast<long>(point.x);
+        index -= point.x < static_cast<double>(index) ? 1 : 0;
         if (!column.empty() && index != column_index)
             flushColumn();
         column_index = index;
@@ -583,7 +591,7 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const std::vector<long double>& f = exact.frequencies;
     logFrequencies_.reserve(f.size());
     for (const long double frequency : f)
-        logFrequencies_.push_back(std::log10(frequency));
+        logFrequencies_.push_back(static_cast<double>(std::log10(frequency)));
     const long double from = view.range ? view.range->first : f.front();
     const long double to = view.range ? view.range->second : f.back();
     const FrequencyAxis axis(from, to);

@@ -162,7 +162,7 @@ private:
     const PlotInput& input_;
     PlotView view_;
     std::vector<std::string> notes_;
-    std::vector<long double> logFrequencies_;  // of the grid, for every curve alike
+    std::vector<double> logFrequencies_;  // of the grid, for every curve alike
     double width_ = 0, height_ = 0, rowTop_ = 0, rowHeight_ = 0;
     double loadStep_ = 0;
     bool levelClipped_ = false;  // a level lies above the highest the panels show
