@@ -591,7 +591,7 @@ PlotLayout::PlotLayout(const PlotInput& input, const PlotView& view) : input_(in
     const std::vector<long double>& f = exact.frequencies;
     logFrequencies_.reserve(f.size());
     for (const long double frequency : f)
-        logFrequencies_.push_back(static_cast<double>(std::log10(frequency)));
+        logFrequencies_.push_back(std::log10(static_cast<double>(frequency)));
     const long double from = view.range ? view.range->first : f.front();
     const long double to = view.range ? view.range->second : f.back();
     const FrequencyAxis axis(from, to);
@@ -1622,8 +1622,9 @@ void PlotLayout::DrawLoadNotes(Painter& painter, const Panel& panel) const
             painter.PopClip();
         }
         const std::string text = MinimumText(*page, built);
-        painter.Text({panel.box.right - T(4), y}, text,
-                     Haloed(Style(T(10), below(*page) ? kWarningColour : kLabelColour, Anchor::End)));
+        // Over the curves in the foot, haloed; under the panel, clear of them.
+        const TextStyle style = Style(T(10), below(*page) ? kWarningColour : kLabelColour, Anchor::End);
+        painter.Text({panel.box.right - T(4), y}, text, minimaBelow ? style : Haloed(style));
         y += minimaBelow ? T(12) : -T(12);
     }
     // Under the top edge that cuts the curves, clear of the minima at the foot, which a short panel crowds;
