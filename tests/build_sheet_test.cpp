@@ -15,7 +15,7 @@
 #include "build_sheet.h"
 #include "floating_point_setting.h"
 #include "fresh_folder.h"
-#include "run_command.h"
+#include "cli_faults.h"
 #include "number_text.h"
 #include "sheet_files.h"
 #include "sheet_layout.h"
@@ -357,11 +357,6 @@ TEST_F(BuildSheetLayout, TheFilesDoNotDependOnTheCallersFloatingPointSetting)
 
 // --- crossover-calc --build-sheet
 
-Outcome RunCliErrors(const std::string& arguments)
-{
-    return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1 >/dev/null");
-}
-
 const std::string kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator . ";
 
 class BuildSheetFiles : public FreshFolder {};
@@ -390,11 +385,7 @@ TEST_F(BuildSheetFiles, CrossoverCalcWritesTheSheetAndTheBillOfMaterials)
 TEST_F(BuildSheetFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
 {
     const std::string file = Path("sheet.svg");
-    const struct {
-        std::string options;
-        int status;
-        std::string line;
-    } cases[] = {
+    ExpectCliFaults(kTwoWay, {
         {"--build-sheet " + Path("sheet.pdf") + " --page 6dB", 64,
          "--build-sheet FILE must end in .svg or .csv: " + Path("sheet.pdf")},
         {"--build-sheet " + file, 64, "--build-sheet needs --page"},
@@ -405,15 +396,7 @@ TEST_F(BuildSheetFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
          "--build-sheet and --netlist name the same file: " + file},
         {"--build-sheet " + Path("missing/sheet.svg") + " --page 6dB", 73,
          "cannot write " + Path("missing/sheet.svg") + ": "},
-    };
-    for (const auto& c : cases) {
-        const Outcome outcome = RunCliErrors(kTwoWay + c.options);
-        EXPECT_EQ(outcome.status, c.status) << c.options;
-        EXPECT_TRUE(outcome.output.starts_with("crossover-calc: " + c.line)) << outcome.output;
-        EXPECT_EQ(outcome.output.find("Try 'crossover-calc --help'") != std::string::npos, c.status == 64)
-            << outcome.output;
-        EXPECT_TRUE(Names().empty()) << c.options;
-    }
+    }, [&] { return Names().empty(); });
 }
 
 }  // namespace

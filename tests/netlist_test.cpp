@@ -14,17 +14,12 @@
 
 #include "fresh_folder.h"
 #include "response_csv.h"
-#include "run_command.h"
+#include "cli_faults.h"
 
 namespace {
 
 Outcome RunCli(const std::string& arguments) { return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1"); }
 // What the program writes to standard error alone.
-Outcome RunCliErrors(const std::string& arguments)
-{
-    return RunCommand(std::string(CROSSOVER_CALC) + " " + arguments + " 2>&1 >/dev/null");
-}
-
 const std::string kTwoWay = "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator . ";
 const std::string kThreeWay =
     "--bands 3 --woofer 8 --midrange 8 --tweeter 6 --lower 500 --upper 4000 --decimal-separator . ";
@@ -165,11 +160,7 @@ TEST_F(NetlistFiles, AMeasuredImpedanceIsItsNominalResistanceAndSaysSo)
 TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
 {
     const std::string file = Path("page.cir");
-    const struct {
-        std::string options;
-        int status;
-        std::string line;
-    } cases[] = {
+    ExpectCliFaults(kTwoWay, {
         {"--netlist " + file, 64, "--netlist needs --page"},
         {"--page 6dB", 64, "--page goes with --netlist, --build-sheet or an SVG --response"},
         {"--page 6dB --response " + Path("page.csv"), 64, "--page goes with --netlist, --build-sheet or an SVG --response"},
@@ -183,15 +174,7 @@ TEST_F(NetlistFiles, FaultsAreWordedLikeTheOtherOptionsAndWriteNothing)
          "--netlist names the same file as --response, --save-design or --step: " + file},
         {"--netlist " + Path("missing/page.cir") + " --page 6dB", 73,
          "cannot write " + Path("missing/page.cir") + ": "},
-    };
-    for (const auto& c : cases) {
-        const Outcome outcome = RunCliErrors(kTwoWay + c.options);
-        EXPECT_EQ(outcome.status, c.status) << c.options;
-        EXPECT_TRUE(outcome.output.starts_with("crossover-calc: " + c.line)) << outcome.output;
-        EXPECT_EQ(outcome.output.find("Try 'crossover-calc --help'") != std::string::npos, c.status == 64)
-            << outcome.output;
-        EXPECT_TRUE(Names().empty()) << c.options;
-    }
+    }, [&] { return Names().empty(); });
 }
 
 // A drawn curve: its pen and its points.

@@ -16,6 +16,7 @@
 #include "response.h"
 #include "standard_values.h"
 #include "nodal_solution.h"
+#include "uncompensated_design.h"
 
 namespace {
 
@@ -27,21 +28,10 @@ using C = std::complex<long double>;
 constexpr long double kRe = 6.2L, kLe = 0.9L, kFs = 38, kQms = 3.1L, kQes = 0.42L;
 constexpr long double kCrossover = 3000;
 
-// A two-way system at 3 kHz whose woofer is modelled without its networks: its
-// voice coil turns the textbook low-pass into a resonant circuit that misses the target.
+// The uncompensated two-way in E12 parts.
 DesignSettings Uncompensated()
 {
-    DesignSettings design;
-    design.woofer = "8";
-    design.tweeter = "6";
-    design.base = "3000";
-    design.drivers[0] = crossover::design::DriverSettings{};
-    design.drivers[0]->re = "6.2";
-    design.drivers[0]->le = "0.9";
-    design.drivers[0]->fs = "38";
-    design.drivers[0]->qms = "3.1";
-    design.drivers[0]->qes = "0.42";
-    design.compensation = {false, false};
+    DesignSettings design = UncompensatedTwoWay();
     design.series = ESeries::E12;
     return design;
 }

@@ -9,6 +9,7 @@
 
 #include "design_window.h"
 #include "designer_application.h"
+#include "uncompensated_design.h"
 #include "user_dialogs.h"
 
 using crossover::designer::DesignWindow;
@@ -35,23 +36,6 @@ public:
     QStringList choices;
 };
 
-// A woofer without its networks, which the textbook 18 dB low-pass does not suit.
-crossover::design::DesignSettings Uncompensated()
-{
-    crossover::design::DesignSettings design;
-    design.woofer = "8";
-    design.tweeter = "6";
-    design.base = "3000";
-    design.drivers[0] = crossover::design::DriverSettings{};
-    design.drivers[0]->re = "6.2";
-    design.drivers[0]->le = "0.9";
-    design.drivers[0]->fs = "38";
-    design.drivers[0]->qms = "3.1";
-    design.drivers[0]->qes = "0.42";
-    design.compensation = {false, false};
-    return design;
-}
-
 QAction* OptimiseAction(DesignWindow& window)
 {
     for (QAction* menu : window.menuBar()->actions())
@@ -72,7 +56,7 @@ private Q_SLOTS:
         ChosenPage dialogs;
         DesignWindow window(dialogs);
         // The page shown alone is the one fitted, without a question.
-        crossover::design::DesignSettings design = Uncompensated();
+        crossover::design::DesignSettings design = UncompensatedTwoWay();
         design.plot.page = std::string("18dB");
         window.Apply(design);
         QSignalSpy ended(&window, &DesignWindow::OptimisationEnded);
@@ -107,7 +91,7 @@ private Q_SLOTS:
     {
         ChosenPage dialogs;
         DesignWindow window(dialogs);
-        crossover::design::DesignSettings design = Uncompensated();
+        crossover::design::DesignSettings design = UncompensatedTwoWay();
         design.plot.page.reset();
         window.Apply(design);
         OptimiseAction(window)->trigger();
@@ -121,7 +105,7 @@ private Q_SLOTS:
     {
         ChosenPage dialogs;
         DesignWindow window(dialogs);
-        window.Apply(Uncompensated());
+        window.Apply(UncompensatedTwoWay());
         const crossover::design::DesignSettings before = window.Settings();
         QSignalSpy ended(&window, &DesignWindow::OptimisationEnded);
         QVERIFY(window.Optimise(QStringLiteral("18dB")));
@@ -137,10 +121,10 @@ private Q_SLOTS:
     {
         ChosenPage dialogs;
         DesignWindow window(dialogs);
-        window.Apply(Uncompensated());
+        window.Apply(UncompensatedTwoWay());
         QSignalSpy ended(&window, &DesignWindow::OptimisationEnded);
         QVERIFY(window.Optimise(QStringLiteral("18dB")));
-        crossover::design::DesignSettings changed = Uncompensated();
+        crossover::design::DesignSettings changed = UncompensatedTwoWay();
         changed.base = "2500";
         window.Apply(changed);
         QVERIFY(ended.wait(30000));
@@ -152,7 +136,7 @@ private Q_SLOTS:
     {
         ChosenPage dialogs;
         DesignWindow window(dialogs);
-        crossover::design::DesignSettings chosen = Uncompensated();
+        crossover::design::DesignSettings chosen = UncompensatedTwoWay();
         chosen.parts = {{"6dB-LP-L1", "1"}, {"6dB-HP-C2", "10"}};
         window.Apply(chosen);
         QSignalSpy ended(&window, &DesignWindow::OptimisationEnded);
@@ -162,7 +146,7 @@ private Q_SLOTS:
                  QStringLiteral("Optimalizácia nie je možná: všetky súčiastky strany 6dB sú zadané"));
         QCOMPARE(window.UndoStack().count(), 0);
 
-        crossover::design::DesignSettings wrong = Uncompensated();
+        crossover::design::DesignSettings wrong = UncompensatedTwoWay();
         wrong.base = "abc";
         window.Apply(wrong);
         QVERIFY(!window.Optimise(QStringLiteral("18dB")));
