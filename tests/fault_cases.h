@@ -6,6 +6,7 @@
 
 #include "design_settings.h"
 #include "faults.h"
+#include "two_way_settings.h"
 
 // One fault of a design's settings, as every program has it: where the engine
 // places it, the line crossover-calc says of it, and the designer's words.
@@ -20,17 +21,7 @@ struct FaultCase {
 };
 
 // A two-way 8/6 Ω system at 3 kHz with a modelled woofer, which each case spoils in one way.
-inline crossover::design::DesignSettings FaultFreeDesign()
-{
-    crossover::design::DesignSettings design;
-    design.woofer = "8";
-    design.tweeter = "6";
-    design.base = "3000";
-    design.drivers[0] = crossover::design::DriverSettings{};
-    design.drivers[0]->re = "6.2";
-    design.drivers[0]->le = "0.9";
-    return design;
-}
+inline crossover::design::DesignSettings FaultFreeDesign() { return ModelledTwoWay(); }
 
 inline const char* const kFaultFreeOptions =
     "--bands 2 --woofer 8 --tweeter 6 --base 3000 --decimal-separator . ";

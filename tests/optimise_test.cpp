@@ -16,7 +16,7 @@
 #include "response.h"
 #include "standard_values.h"
 #include "nodal_solution.h"
-#include "uncompensated_design.h"
+#include "two_way_settings.h"
 
 namespace {
 

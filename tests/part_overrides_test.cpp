@@ -12,6 +12,7 @@
 #include "nodal_solution.h"
 #include "number_text.h"
 #include "standard_values.h"
+#include "two_way_settings.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ using crossover::design::DesignSettings;
 // 0.9 mH with its Zobel network, with three parts of the user's choosing.
 DesignSettings ChosenDesign()
 {
-    DesignSettings design;
-    design.woofer = "8";
-    design.tweeter = "6";
-    design.base = "3000";
+    DesignSettings design = ModelledTwoWay();
     design.attenuation = "3";
-    design.drivers[0] = crossover::design::DriverSettings{};
-    design.drivers[0]->re = "6.2";
-    design.drivers[0]->le = "0.9";
     design.series = ESeries::E12;
     design.parts = {{"12dB-LP-L1", "0.82"}, {"PAD-R1", "2.2"}, {"woofer-Cz", "20"}};
     return design;

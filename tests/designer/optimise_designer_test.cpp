@@ -9,7 +9,7 @@
 
 #include "design_window.h"
 #include "designer_application.h"
-#include "uncompensated_design.h"
+#include "two_way_settings.h"
 #include "user_dialogs.h"
 
 using crossover::designer::DesignWindow;
