@@ -13,10 +13,16 @@
 #include "units.h"
 #include "measured_grid.h"
 #include "slope_sweep.h"
+#include "value_delay.h"
 
 namespace crossover::analysis {
 namespace {
 
+using detail::DelayInDouble;
+using detail::DelayMs;
+using detail::kSquareHighest;
+using detail::kSquareLowest;
+using detail::MendDelays;
 using detail::Part;
 using detail::Reciprocal;
 
@@ -55,8 +61,6 @@ void Append(std::vector<Part>& parts, const Design& design, std::span<const Ladd
 // Values outside the double range are scaled into it first.
 constexpr long double kDoubleSafe = 1e300L;
 constexpr double kLog10Of2 = 0.30102999566398119521;
-// Where a value's square in double lies for its group delay to be taken in double.
-constexpr double kSquareLowest = 1e-290, kSquareHighest = 1e290;
 
 long double PhaseDeg(Complex z)
 {
@@ -191,49 +195,6 @@ struct Slot {
     std::span<double> delays;
     Trace trace;
 };
-
-// The delay of a value and its slope where the value's square lies well inside
-// double's range: one division in double, the precision the slopes are carried
-// in. NaN elsewhere, for MendDelays, which the sweeps leave out so that they
-// keep their extended values in registers.
-[[gnu::always_inline]] inline double DelayOfDouble(std::complex<double> z, SlopeValue slope)
-{
-    const double x = z.real(), y = z.imag();
-    const double square = x * x + y * y;
-    const double delay = -1000 * ((slope.imag() * x - slope.real() * y) / square);
-    return square >= kSquareLowest && square <= kSquareHighest && std::isfinite(delay)
-               ? delay
-               : std::numeric_limits<double>::quiet_NaN();
-}
-
-[[gnu::always_inline]] inline double DelayInDouble(Complex z, SlopeValue slope)
-{
-    return DelayOfDouble({static_cast<double>(z.real()), static_cast<double>(z.imag())}, slope);
-}
-
-// The delay where double could not take it: as the extended product with the
-// reciprocal, NaN at an exact null, a missing value, or beyond double's range.
-double DelayBeyondDouble(Complex z, SlopeValue slope)
-{
-    if (z == Complex{})
-        return std::numeric_limits<double>::quiet_NaN();
-    const double delay = static_cast<double>(-1000 * (Complex(slope) * Reciprocal(z)).imag());
-    return std::isfinite(delay) ? delay : std::numeric_limits<double>::quiet_NaN();
-}
-
-double DelayMs(Complex z, SlopeValue slope)
-{
-    const double delay = DelayInDouble(z, slope);
-    return std::isnan(delay) ? DelayBeyondDouble(z, slope) : delay;
-}
-
-// The delays a sweep's DelayInDouble left missing, taken again beyond double.
-void MendDelays(std::span<const Complex> values, std::span<const SlopeValue> slopes, std::span<double> delays)
-{
-    for (std::size_t k = 0; k < delays.size(); ++k)
-        if (std::isnan(delays[k]))
-            delays[k] = DelayBeyondDouble(values[k], slopes[k]);
-}
 
 // Hands out the blocks a trace at a time; the blocks' spans check that no
 // trace runs past their end.
@@ -627,7 +588,7 @@ std::vector<long double> Trace::GroupDelaysMs() const
 double GroupDelayMs(Complex value, std::complex<double> slope)
 {
     const FloatingPointScope scope;
-    return DelayMs(value, slope);
+    return detail::DelayMs(value, slope);
 }
 
 Inversion DefaultInversion(SlopePage page, bool threeWay)
