@@ -11,9 +11,11 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "call_log.h"
 #include "qt_painter.h"
 #include "response_plot.h"
 #include "separator.h"
@@ -248,6 +250,26 @@ std::optional<QPointF> PlotWidget::PointAt(std::size_t row, plot::PanelKind kind
     return std::nullopt;
 }
 
+// The layout's legend, captions, grid and scales, drawn again only when they
+// change: an edit mostly moves the curves alone.
+void PlotWidget::DrawBackground(QPainter& painter)
+{
+    plot::CallLog calls;
+    layout_->DrawBackground(calls);
+    const qreal ratio = devicePixelRatioF();
+    if (calls.Log() != background_.calls || background_.pixmap.isNull() || background_.pixmap.devicePixelRatio() != ratio) {
+        QPixmap pixmap(QSize(int(std::ceil(layout_->Width() * ratio)), int(std::ceil(layout_->Height() * ratio))));
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::white);
+        QPainter onPixmap(&pixmap);
+        plot::QtPainter surface(onPixmap, kHairlines, &shapedTexts_);
+        layout_->DrawBackground(surface);
+        onPixmap.end();
+        background_ = {calls.Log(), std::move(pixmap)};
+    }
+    painter.drawPixmap(QPointF(0, 0), background_.pixmap);
+}
+
 void PlotWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -271,8 +293,11 @@ void PlotWidget::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), Qt::white);
         painter.save();
         painter.setTransform(LayoutToWidget());
+        DrawBackground(painter);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
         plot::QtPainter surface(painter, kHairlines, &shapedTexts_);
-        layout_->Draw(surface);
+        layout_->DrawForeground(surface);
         painter.restore();
     }
     if (layout_ && stale_) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <QPixmap>
 #include <QWidget>
 
 class QScrollBar;
@@ -111,6 +112,13 @@ private:
     QString readout_;
     int frames_ = 0;
     plot::ShapedTexts shapedTexts_;  // the labels, shaped once for every frame
+    // The layout's background as last drawn, with the calls that drew it.
+    struct Background {
+        std::string calls;
+        QPixmap pixmap;
+    };
+    Background background_;
+    void DrawBackground(QPainter& painter);
     bool held_ = false;
     std::function<void()> afterHold_;
     // Rows too many for the widget's height at a readable size scroll.

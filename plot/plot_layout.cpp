@@ -862,11 +862,35 @@ const Panel* PlotLayout::PanelAt(Point point) const
 void PlotLayout::Draw(Painter& painter) const
 {
     const FloatingPointScope scope;
+    DrawHead(painter);
+    for (const std::size_t row : rows_) {
+        DrawRowBackground(painter, row);
+        DrawRowForeground(painter, row);
+    }
+    DrawFoot(painter);
+}
+
+void PlotLayout::DrawBackground(Painter& painter) const
+{
+    const FloatingPointScope scope;
+    DrawHead(painter);
+    for (const std::size_t row : rows_)
+        DrawRowBackground(painter, row);
+    DrawFoot(painter);
+}
+
+void PlotLayout::DrawForeground(Painter& painter) const
+{
+    const FloatingPointScope scope;
+    for (const std::size_t row : rows_)
+        DrawRowForeground(painter, row);
+}
+
+void PlotLayout::DrawHead(Painter& painter) const
+{
     painter.Begin(width_, height_);
     if (readable_) {
         DrawFlowingLegend(&painter);
-        for (const std::size_t row : rows_)
-            DrawRow(painter, row);
         return;
     }
     painter.Text({width_ / 2, 30}, "Frekvenčná charakteristika výhybky", Bold(19, Anchor::Middle));
@@ -877,10 +901,13 @@ void PlotLayout::Draw(Painter& painter) const
         painter.Text({width_ / 2, 66}, splMissing_, warning);
     }
     DrawLegend(painter);
+}
 
-    for (const std::size_t row : rows_)
-        DrawRow(painter, row);
-
+// The notes and the footer under the rows; the readable layout leaves them to the surface.
+void PlotLayout::DrawFoot(Painter& painter) const
+{
+    if (readable_)
+        return;
     double noteY = height_ - 6 - kNoteLine * static_cast<double>(notes_.size());
     for (const std::string& note : notes_) {
         painter.Text({width_ - 12, noteY}, note, Style(9, "#777", Anchor::End));
@@ -1018,14 +1045,19 @@ void PlotLayout::DrawLegend(Painter& painter) const
     }
 }
 
-void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
+std::vector<const Panel*> PlotLayout::RowPanels(std::size_t row) const
 {
     std::vector<const Panel*> panels;
     for (const Panel& panel : panels_)
         if (panel.row == row)
             panels.push_back(&panel);
+    return panels;
+}
+
+void PlotLayout::DrawRowBackground(Painter& painter, std::size_t row) const
+{
+    const std::vector<const Panel*> panels = RowPanels(row);
     const Panel& first = *panels.front();
-    const Panel* level = Find(panels, PanelKind::Level);
     const Panel* load = Find(panels, PanelKind::Load);
     const double top = first.box.top - T(kRowHead);
     const PageResponse& page = input_.exact->pages[row];
@@ -1070,6 +1102,13 @@ void PlotLayout::DrawRow(Painter& painter, std::size_t row) const
         case PanelKind::GroupDelay: DrawDelayPanel(painter, *panel); break;
         case PanelKind::Step: DrawStepPanel(painter, *panel); break;
         }
+}
+
+void PlotLayout::DrawRowForeground(Painter& painter, std::size_t row) const
+{
+    const std::vector<const Panel*> panels = RowPanels(row);
+    const Panel* level = Find(panels, PanelKind::Level);
+    const Panel* load = Find(panels, PanelKind::Load);
     DrawExtrapolated(painter, panels);
     DrawCrossovers(painter, panels, nullptr);
     CurveRecorder curves(painter);

@@ -157,6 +157,12 @@ public:
     std::vector<std::string> Notes() const;
 
     void Draw(Painter& painter) const;
+    // The same picture in two layers, the second drawn over the first: what the
+    // scales, the page and the panels decide (legend, captions, grid and scales),
+    // then the curves with what is placed on and beside them. A surface drawn at
+    // every keystroke keeps the first while it stays the same.
+    void DrawBackground(Painter& painter) const;
+    void DrawForeground(Painter& painter) const;
 
 private:
     const PlotInput& input_;
@@ -194,7 +200,11 @@ private:
     // The group delay panels' bottom and top in ms, over the pages drawn; sets delayStep_.
     std::pair<double, double> DelayScale(long double from, long double to);
     void DrawLegend(Painter& painter) const;
-    void DrawRow(Painter& painter, std::size_t row) const;
+    void DrawHead(Painter& painter) const;
+    void DrawFoot(Painter& painter) const;
+    std::vector<const Panel*> RowPanels(std::size_t row) const;
+    void DrawRowBackground(Painter& painter, std::size_t row) const;
+    void DrawRowForeground(Painter& painter, std::size_t row) const;
     void DrawLevelPanel(Painter& painter, const Panel& panel) const;
     void DrawPhasePanel(Painter& painter, const Panel& panel) const;
     void DrawLoadPanel(Painter& painter, const Panel& panel) const;

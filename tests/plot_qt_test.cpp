@@ -84,6 +84,31 @@ TEST(PlotQt, LabelsKeptFromEarlierFramesDrawAsThoseShapedAnew)
     }
 }
 
+// The background and the foreground drawn one over the other are the picture drawn whole.
+TEST(PlotQt, TheTwoLayersAreThePictureDrawnWhole)
+{
+    const std::size_t n = 200;
+    const auto response = OnePage(Grid(n), std::vector<Complex>(n, Complex(0.5L)), std::vector<Complex>(n, Complex(8)));
+    const auto input = InputOf(response);
+    for (const bool fitted : {false, true}) {
+        crossover::plot::PlotView view;
+        if (fitted) {
+            view.fit = crossover::plot::Size{900, 500};
+            view.minimumTextPx = 12;
+        }
+        const PlotLayout layout(input, view);
+        QImage layered(static_cast<int>(layout.Width()), static_cast<int>(std::ceil(layout.Height())),
+                       QImage::Format_RGB32);
+        QPainter painter(&layered);
+        crossover::plot::QtPainter background(painter);
+        layout.DrawBackground(background);
+        crossover::plot::QtPainter foreground(painter);
+        layout.DrawForeground(foreground);
+        painter.end();
+        EXPECT_EQ(layered, Render(layout)) << fitted;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -50,6 +51,7 @@
 #include "parts_view.h"
 #include "plot_panel.h"
 #include "plot_widget.h"
+#include "qt_painter.h"
 #include "separator.h"
 #include "user_dialogs.h"
 
@@ -360,6 +362,34 @@ private Q_SLOTS:
         // A design that cannot be calculated has no curves; the plot says why.
         Type(*window.Inputs().Entry(FieldRef{Field::Base}), QStringLiteral("x"));
         QVERIFY(!plot.HasPlot());
+    }
+
+    // The plot keeps its legend, grid and scales from frame to frame while they stay the same:
+    // after edits that change the scales and edits that do not, each frame is the one the
+    // whole layout draws anew (the window's hairlines are pens up to 2 px).
+    void EveryFrameIsTheLayoutDrawnAnew()
+    {
+        ScriptedDialogs dialogs;
+        DesignWindow window(dialogs);
+        window.resize(1300, 680);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.Apply(ThreeWayDesign());
+        auto& plot = window.PlotArea().Plot();
+        QLineEdit& woofer = *window.Inputs().Entry(FieldRef{Field::Woofer});
+        for (const char* ohms : {"8", "8.2", "4", "4", "16", "8"}) {
+            Type(woofer, QString::fromLatin1(ohms));
+            QImage shown(plot.size(), QImage::Format_RGB32);
+            plot.render(&shown);
+            QImage anew(plot.size(), QImage::Format_RGB32);
+            anew.fill(Qt::white);
+            QPainter painter(&anew);
+            crossover::plot::QtPainter surface(painter, 2);
+            QVERIFY(plot.Layout() != nullptr);
+            plot.Layout()->Draw(surface);
+            painter.end();
+            QVERIFY2(shown == anew, ohms);
+        }
     }
 
     // The program's start: the window's first frame leaves the plot white, the next one draws it.
