@@ -65,7 +65,9 @@ void Calculate(const design::DesignSettings& settings, const std::string& folder
     // The group delays cost a third more of the analysis: only while their panel is shown.
     const engine::EvaluationContext context{{folder, true},
                                             engine::BandDrawing::Apart,
-                                            settings.plot.groupDelay ? analysis::Delays::With : analysis::Delays::Without};
+                                            settings.plot.groupDelay ? analysis::Delays::With : analysis::Delays::Without,
+                                            std::nullopt,
+                                            out.helper.get()};
     design::DesignSettings calculated = CalculatorSettings(settings);
     engine::Evaluation evaluation = engine::Evaluate(calculated, context, *out.measurements);
     // A part's value stays typed while the design has no such part (the pad

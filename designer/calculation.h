@@ -52,6 +52,8 @@ struct Calculation {
 
     // The measured files read so far, kept from one calculation to the next.
     std::shared_ptr<engine::MeasurementStore> measurements = std::make_shared<engine::MeasurementStore>();
+    // The thread that analyses the design as built, which a window hands from one calculation to the next.
+    std::shared_ptr<engine::AnalysisHelper> helper = std::make_shared<engine::AnalysisHelper>();
 
     bool Analysed() const { return design.has_value(); }
     bool BandMissing() const { return Analysed() && bandWanted && !report.bands; }

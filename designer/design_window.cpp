@@ -542,6 +542,7 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
 void DesignWindow::Recalculate()
 {
     Calculation fresh;
+    fresh.helper = calculation_.helper;
     // Measured files are named from the design file's folder, as crossover-calc names them.
     Calculate(settings_, MeasurementsFolder().toStdString(), fresh);
     Compare(fresh);

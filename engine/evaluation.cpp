@@ -112,7 +112,8 @@ void KeepOverridden(const std::map<std::string, long double>& overrides, Standar
                 part = analysis::StandardValue{chosen->second, NumberToText(chosen->second), 0};
 }
 
-ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band, analysis::Delays delays)
+ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band, analysis::Delays delays,
+                                  AnalysisHelper* helper)
 {
     using namespace analysis;
     const Design& design = *evaluation.design;
@@ -138,12 +139,22 @@ ResponseReport AnalyseCalculation(const Evaluation& evaluation, BandDrawing band
     // The design as built is analysed beside the exact one, on a core of its own
     // where there is one: the two are half of what an edit waits for.
     std::future<std::pair<Response, std::optional<AlignmentPage>>> built;
+    // It reads what lies here: it has ended before this does, whatever is thrown.
+    const struct Joined {
+        const std::future<std::pair<Response, std::optional<AlignmentPage>>>& built;
+        ~Joined()
+        {
+            if (built.valid())
+                built.wait();
+        }
+    } joined{built};
     if (const auto& standard = evaluation.standard) {
-        built = std::async(std::launch::async, [&design, &inputs, &frequencies, &grid, delays, series = standard->series] {
+        const auto task = [&design, &inputs, &frequencies, &grid, delays, series = standard->series] {
             Design asBuilt = AsBuilt(design, series);
             ApplyOverrides(inputs.overrides, asBuilt);
             return std::pair(AnalyseResponse(asBuilt, frequencies, grid.inversion, delays), asBuilt.alignment);
-        });
+        };
+        built = helper ? helper->Run(task) : std::async(std::launch::async, task);
         report.seriesName = SeriesName(standard->series);
     }
     report.exact = AnalyseResponse(design, frequencies, grid.inversion, delays);
@@ -222,7 +233,7 @@ Evaluation Evaluate(const design::DesignSettings& settings, const EvaluationCont
         if (out.inputs.parts.Wanted())
             out.parts = AnalyseParts(out.inputs, *out.design);
         out.bandWanted = ToleranceRequestOf(out.inputs);
-        out.report = AnalyseCalculation(out, context.band, context.delays);
+        out.report = AnalyseCalculation(out, context.band, context.delays, context.helper);
     } catch (const std::exception& error) {
         // Curves half analysed would look like whole ones.
         out.design.reset();

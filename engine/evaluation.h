@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alignment_report.h"
+#include "analysis_helper.h"
 #include "design.h"
 #include "design_settings.h"
 #include "driver_parts.h"
@@ -30,6 +31,8 @@ struct EvaluationContext {
     // A reference's: the range and density of the grid of the design it is shown
     // beside, in place of its own, so that both have their values at one set of frequencies.
     std::optional<GridInputs> grid = std::nullopt;
+    // Where the design as built is analysed beside the exact one; without it, a thread started for it.
+    AnalysisHelper* helper = nullptr;
 };
 
 // Everything a design gives: the described calculation, run once, and what
