@@ -1,8 +1,12 @@
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -198,3 +202,38 @@ TEST_F(Faults, TheSameFileForBothOutputsIsRefused)
         << outcome.output;
     EXPECT_TRUE(Names().empty());
 }
+
+namespace {
+
+// The helper runs its tasks in order on a thread of its own, hands back what
+// they throw, and the evaluation it serves gives what one without it gives.
+TEST(AnalysisHelper, RunsTasksInOrderOnItsOwnThreadAndHandsBackWhatTheyThrow)
+{
+    crossover::engine::AnalysisHelper helper;
+    std::vector<int> order;
+    std::vector<std::future<std::thread::id>> ran;
+    for (int i = 0; i < 5; ++i)
+        ran.push_back(helper.Run([&order, i] {
+            order.push_back(i);
+            return std::this_thread::get_id();
+        }));
+    for (auto& thread : ran)
+        EXPECT_NE(thread.get(), std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    auto failed = helper.Run([]() -> int { throw std::runtime_error("no"); });
+    EXPECT_THROW(failed.get(), std::runtime_error);
+
+    crossover::design::DesignSettings design = FaultFreeDesign();
+    design.series = crossover::analysis::ESeries::E12;
+    crossover::engine::MeasurementStore store;
+    crossover::engine::EvaluationContext context;
+    const auto alone = crossover::engine::Evaluate(design, context, store);
+    context.helper = &helper;
+    const auto helped = crossover::engine::Evaluate(design, context, store);
+    ASSERT_TRUE(alone.report && helped.report && helped.report->asBuilt);
+    for (std::size_t p = 0; p < alone.report->asBuilt->pages.size(); ++p)
+        EXPECT_TRUE(std::ranges::equal(helped.report->asBuilt->pages[p].sum.values,
+                                       alone.report->asBuilt->pages[p].sum.values));
+}
+
+}  // namespace
