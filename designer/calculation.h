@@ -50,9 +50,9 @@ struct Calculation {
     std::optional<analysis::ToleranceRequest> bandWanted;
     std::optional<analysis::Inversion> inversion;  // of the grid, as the band needs it
 
-    // The measured files read so far, kept from one calculation to the next.
+    // The measured files read so far, each until it changes, and the thread that
+    // analyses the design as built: a window hands both from one calculation to the next.
     std::shared_ptr<engine::MeasurementStore> measurements = std::make_shared<engine::MeasurementStore>();
-    // The thread that analyses the design as built, which a window hands from one calculation to the next.
     std::shared_ptr<engine::AnalysisHelper> helper = std::make_shared<engine::AnalysisHelper>();
 
     bool Analysed() const { return design.has_value(); }

@@ -541,7 +541,9 @@ void DesignWindow::Apply(const design::DesignSettings& settings)
 
 void DesignWindow::Recalculate()
 {
+    // The measured files read and mapped, and the helper thread, go on from one calculation to the next.
     Calculation fresh;
+    fresh.measurements = calculation_.measurements;
     fresh.helper = calculation_.helper;
     // Measured files are named from the design file's folder, as crossover-calc names them.
     Calculate(settings_, MeasurementsFolder().toStdString(), fresh);

@@ -38,6 +38,27 @@ design::DesignSettings HeaviestDesign()
     return settings;
 }
 
+// The README's three-way whose drivers are all measured, a pressure and an impedance file each.
+design::DesignSettings MeasuredDesign()
+{
+    design::DesignSettings settings;
+    settings.bands = design::Bands::ThreeWay;
+    settings.woofer = "8";
+    settings.midrange = "8";
+    settings.tweeter = "6";
+    settings.lower = "500";
+    settings.upper = "4000";
+    settings.attenuation = "4";
+    const std::string folder = CROSSOVER_DOCS "/measured/";
+    settings.drivers[0] = design::DriverSettings{"6.2", "0.9", {}, {}, {}, folder + "woofer.frd", folder + "woofer.zma", "20"};
+    settings.drivers[1] =
+        design::DriverSettings{"6.4", "0.35", {}, {}, {}, folder + "midrange.frd", folder + "midrange.zma", "8"};
+    settings.drivers[2] =
+        design::DriverSettings{"4.8", "0.05", "900", "2.2", "1.1", folder + "tweeter.frd", folder + "tweeter.zma", {}};
+    settings.series = analysis::ESeries::E12;
+    return settings;
+}
+
 class Unasked final : public designer::UserDialogs {
 public:
     Unsaved AskUnsaved(QWidget*, const QString&) override { return Unsaved::Discard; }
@@ -96,9 +117,9 @@ BENCHMARK_CAPTURE(EditToFrame, Heaviest, HeaviestDesign)->Unit(benchmark::kMilli
 // The same keystroke as the window shows it: Qt repaints only what the edit
 // changed (the entry, the plot, the parts list, the status line) and hands the
 // frame to the screen.
-void EditToShownFrame(benchmark::State& state)
+void EditToShownFrame(benchmark::State& state, design::DesignSettings (*design)())
 {
-    ShownWindow shown(HeaviestDesign());
+    ShownWindow shown(design());
     designer::DesignWindow& window = shown.window;
     QLineEdit& upper = *window.Inputs().Entry(designer::FieldRef{designer::Field::Upper});
     designer::PlotWidget& plot = window.PlotArea().Plot();
@@ -115,7 +136,9 @@ void EditToShownFrame(benchmark::State& state)
     state.counters["frames/edit"] = double(plot.Frames() - before) / double(state.iterations());
 }
 
-BENCHMARK(EditToShownFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditToShownFrame, Heaviest, HeaviestDesign)->Unit(benchmark::kMillisecond);
+// The same with every driver measured: its files are read and mapped onto the grid once, not at every edit.
+BENCHMARK_CAPTURE(EditToShownFrame, Measured, MeasuredDesign)->Unit(benchmark::kMillisecond);
 
 // Another page chosen in the plot, up to the frame that shows it: no calculation, a layout and a paint.
 void PageToShownFrame(benchmark::State& state)
