@@ -1542,12 +1542,13 @@ Point PlotLayout::CrossoverLabelPlace(const Panel& level, double lineX, double w
                && box.bottom <= level.box.bottom - 1;
     };
     const double right = lineX + T(4), left = lineX - T(4) - width;
+    // Beside the line, on the left where the right would run past the panel.
+    const double beside = right + width > level.box.right - 2 ? left : right;
     if (level.kind == PanelKind::Load) {
-        const double x = right + width > level.box.right - 2 ? left : right;
         for (double y = level.box.top + T(12);; y += T(12))
-            if (apart(boxAt(x, y))) {
-                placed.push_back(boxAt(x, y));
-                return {x, y};
+            if (apart(boxAt(beside, y))) {
+                placed.push_back(boxAt(beside, y));
+                return {beside, y};
             }
     }
     // Nearest the line first, and nearer the top than the foot; a label may move
@@ -1572,24 +1573,24 @@ Point PlotLayout::CrossoverLabelPlace(const Panel& level, double lineX, double w
     candidates.insert(candidates.begin(), {{{right, level.box.top + T(12)}, 0}, {{left, level.box.top + T(12)}, 0}});
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
-    for (const Candidate& candidate : candidates) {
-        const Box box = boxAt(candidate.at.x, candidate.at.y);
-        if (inside(box) && apart(box) && !curves.Crosses(box)) {
-            placed.push_back(box);
-            return candidate.at;
+    const auto firstPlace = [&](bool clearOfCurves) -> std::optional<Point> {
+        for (const Candidate& candidate : candidates) {
+            const Box box = boxAt(candidate.at.x, candidate.at.y);
+            if (inside(box) && apart(box) && !(clearOfCurves && curves.Crosses(box))) {
+                placed.push_back(box);
+                return candidate.at;
+            }
         }
-    }
-    // Over the curves, haloed, as the crossovers were always labelled.
-    for (const Candidate& candidate : candidates) {
-        const Box box = boxAt(candidate.at.x, candidate.at.y);
-        if (inside(box) && apart(box)) {
-            placed.push_back(box);
-            return candidate.at;
-        }
-    }
-    const Point at{lineX + T(4) + width > level.box.right - 2 ? left : right, level.box.top + T(12)};
-    placed.push_back(boxAt(at.x, at.y));
-    return at;
+        return std::nullopt;
+    };
+    std::optional<Point> at = firstPlace(true);
+    // Else over the curves, haloed, as the crossovers were always labelled.
+    if (!at)
+        at = firstPlace(false);
+    if (at)
+        return *at;
+    placed.push_back(boxAt(beside, level.box.top + T(12)));
+    return {beside, level.box.top + T(12)};
 }
 
 bool PlotLayout::LoadBelowLimit(std::size_t row) const
