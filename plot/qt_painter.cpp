@@ -22,9 +22,12 @@ const QPointF kHaloOffsets[] = {{1.5, 0}, {-1.5, 0}, {0, 1.5}, {0, -1.5},
 
 }  // namespace
 
+// Surface pixels per layout pixel.
+double QtPainter::Scale() const { return std::sqrt(std::abs(painter_.worldTransform().determinant())); }
+
 void QtPainter::Stroke(const Pen& pen)
 {
-    const double scale = std::sqrt(std::abs(painter_.worldTransform().determinant()));
+    const double scale = Scale();
     const bool hairline = pen.width * scale <= hairlines_;
     QPen qpen(ColourOf(pen.colour), hairline ? 1 : pen.width);
     qpen.setCosmetic(hairline);
@@ -59,7 +62,7 @@ void QtPainter::Curve(const Runs& runs, const Pen& pen)
 {
     // A solid opaque curve a little wider than a hairline, on a screen drawn at every keystroke:
     // four hairlines half its width apart each way draw it at a fraction of the outline's cost.
-    const double scale = std::sqrt(std::abs(painter_.worldTransform().determinant()));
+    const double scale = Scale();
     const double width = pen.width * scale;
     const bool beside = hairlines_ > 0 && width > hairlines_ && width <= hairlines_ + 1 && pen.dash.empty()
                         && pen.opacity == 1;

@@ -59,6 +59,7 @@ private:
     ShapedTexts* shaped_;
     ShapedTexts own_;  // without a keeper given: this picture's own
     std::map<int, QFont> fonts_;  // by pixel size and weight, made once a picture
+    double Scale() const;
     void Stroke(const Pen& pen);
     static int FontKey(const TextStyle& style);
     const QFont& FontOf(const TextStyle& style);

@@ -41,13 +41,7 @@ design::DesignSettings HeaviestDesign()
 // The README's three-way whose drivers are all measured, a pressure and an impedance file each.
 design::DesignSettings MeasuredDesign()
 {
-    design::DesignSettings settings;
-    settings.bands = design::Bands::ThreeWay;
-    settings.woofer = "8";
-    settings.midrange = "8";
-    settings.tweeter = "6";
-    settings.lower = "500";
-    settings.upper = "4000";
+    design::DesignSettings settings = HeaviestDesign();
     settings.attenuation = "4";
     const std::string folder = CROSSOVER_DOCS "/measured/";
     settings.drivers[0] = design::DriverSettings{"6.2", "0.9", {}, {}, {}, folder + "woofer.frd", folder + "woofer.zma", "20"};
@@ -55,7 +49,6 @@ design::DesignSettings MeasuredDesign()
         design::DriverSettings{"6.4", "0.35", {}, {}, {}, folder + "midrange.frd", folder + "midrange.zma", "8"};
     settings.drivers[2] =
         design::DriverSettings{"4.8", "0.05", "900", "2.2", "1.1", folder + "tweeter.frd", folder + "tweeter.zma", {}};
-    settings.series = analysis::ESeries::E12;
     return settings;
 }
 
